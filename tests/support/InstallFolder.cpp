@@ -1,0 +1,37 @@
+#include "InstallFolder.h"
+
+#include "TestEnvironment.h"
+
+#include <windows.h>
+
+#include <atomic>
+#include <filesystem>
+#include <stdexcept>
+
+namespace
+{
+std::atomic<int> folderCounter { 0 };
+}
+
+InstallFolder::InstallFolder (const std::string& name)
+{
+    folder = testenv::workDirectory() + name + " " + std::to_string (GetCurrentProcessId()) + "-"
+             + std::to_string (++folderCounter) + "\\";
+    std::error_code error;
+    std::filesystem::remove_all (folder, error);
+    std::filesystem::create_directories (folder);
+}
+
+InstallFolder::~InstallFolder()
+{
+    std::error_code error;
+    std::filesystem::remove_all (folder, error);
+}
+
+void InstallFolder::addEngine (const std::string& builtFileName, const std::string& installedFileName)
+{
+    const auto source = testenv::enginePath (builtFileName);
+    const auto target = folder + installedFileName;
+    if (! CopyFileA (source.c_str(), target.c_str(), FALSE))
+        throw std::runtime_error ("cannot copy " + source + " to " + target);
+}
