@@ -31,3 +31,8 @@ target_link_libraries(Korvathen
 
 # One channel configuration: no input, a stereo output.
 target_compile_definitions(Korvathen PUBLIC "JucePlugin_PreferredChannelConfigurations={0,2}")
+
+# The module's version resource and export directory (its recorded name and the entry points' ordinals).
+target_sources(Korvathen_VST3 PRIVATE
+    "${PROJECT_SOURCE_DIR}/loader/ModuleVersion.rc"
+    "${PROJECT_SOURCE_DIR}/loader/ModuleExports.def")
