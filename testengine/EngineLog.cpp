@@ -35,21 +35,16 @@ TestEngineLogEntry* EngineLog::find (uint64_t sequence)
 
 void EngineLog::finish (uint64_t sequence, int64_t result)
 {
-    const std::lock_guard<std::mutex> guard (lock);
-
-    if (auto* entry = find (sequence))
+    update (sequence, [result] (TestEngineLogEntry& entry)
     {
-        entry->result = result;
-        entry->finished = 1;
-    }
+        entry.result = result;
+        entry.finished = 1;
+    });
 }
 
 void EngineLog::setText (uint64_t sequence, const char* text)
 {
-    const std::lock_guard<std::mutex> guard (lock);
-
-    if (auto* entry = find (sequence))
-        copyText (*entry, text);
+    update (sequence, [text] (TestEngineLogEntry& entry) { copyText (entry, text); });
 }
 
 int32_t EngineLog::read (int32_t serial, uint64_t afterSequence, TestEngineLogEntry* out, int32_t maxEntries) const

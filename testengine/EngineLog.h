@@ -17,8 +17,18 @@ public:
     /** Appends the entry (sequence and thread are filled in) and returns its sequence. */
     uint64_t add (TestEngineLogEntry entry);
 
-    /** Completes the entry with this sequence: stores the result and marks it finished. An entry
-        that has been dropped or cleared meanwhile is left alone. */
+    /** Changes the entry with this sequence under the log's lock. An entry that has been
+        dropped or cleared meanwhile is left alone. */
+    template <typename Change>
+    void update (uint64_t sequence, Change&& change)
+    {
+        const std::lock_guard<std::mutex> guard (lock);
+
+        if (auto* entry = find (sequence))
+            change (*entry);
+    }
+
+    /** Completes a call's entry: stores the result and marks it finished. */
     void finish (uint64_t sequence, int64_t result);
 
     /** Stores a text answer in the entry with this sequence (e.g. the name a getter wrote). */

@@ -6,8 +6,11 @@
    host inside our VST3 module):
 
        HMODULE dll = LoadLibraryW (L"...\\KorvathenX64.dll");  // same file as the host loads
-       auto getControl = (TestEngineControlProc) GetProcAddress (dll, TEST_ENGINE_CONTROL_EXPORT);
+       auto getControl = reinterpret_cast<TestEngineControlProc> (
+           reinterpret_cast<void*> (GetProcAddress (dll, TEST_ENGINE_CONTROL_EXPORT)));
        const TestEngineControlApi* control = getControl();
+
+   (The hop through void* keeps -Wextra's cast-function-type quiet.)
 
    Loading the same file returns the module the host already has loaded, or loads it first. Keep
    that reference for the whole test: JUCE frees the DLL when its last instance goes (between its
@@ -50,7 +53,8 @@ typedef enum TestEngineLogKind
     TestEngineLogClosed = 2,
     /** A dispatcher call: opcode, index, value, opt; result once it returned (finished = 1).
         text: the string the host passed (effCanDo, effSetProgramName) or the string the engine
-        answered (names, labels, displays). size: chunk bytes of effGetChunk/effSetChunk. */
+        answered (names, labels, displays). size: the bytes effSetChunk was given (effGetChunk
+        answers its size as the result). */
     TestEngineLogDispatcher = 3,
     /** setParameter: index = parameter, opt = value. getParameter is not logged. */
     TestEngineLogSetParameter = 4,
