@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <tuple>
 
@@ -105,6 +106,11 @@ struct TitleBarButtonRow
     juce::uint32 glyph;
     bool toggledLooksTheSame; // false: the toggled shape is the full-screen glyph, hollow in its middle
 };
+
+void PrintTo (const TitleBarButtonRow& row, std::ostream* os)
+{
+    *os << row.name;
+}
 
 class TitleBarButton : public testing::TestWithParam<TitleBarButtonRow>
 {
@@ -205,6 +211,11 @@ struct BackgroundRow
     std::function<void (Surroundings&)> arrange;
     juce::uint32 background;
 };
+
+void PrintTo (const BackgroundRow& row, std::ostream* os)
+{
+    *os << row.name;
+}
 
 class TitleBarButtonBackground : public testing::TestWithParam<BackgroundRow>
 {
@@ -315,6 +326,11 @@ struct StateRow
     juce::uint32 drawnGlyph; // the glyph colour the button should use, alpha included
 };
 
+void PrintTo (const StateRow& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
 class TitleBarButtonState : public testing::TestWithParam<StateRow>
 {
 };
@@ -372,6 +388,11 @@ struct GlyphAreaRow
     int width;
     int glyphLeft; // first glyph column: (width - 100) / 2 truncated toward zero, plus 30
 };
+
+void PrintTo (const GlyphAreaRow& row, std::ostream* os)
+{
+    *os << row.name;
+}
 
 class TitleBarButtonGlyphArea : public testing::TestWithParam<GlyphAreaRow>
 {
