@@ -8,3 +8,5 @@ add_project_test(ModuleFactoryTest SOURCES ModuleFactoryTest.cpp NEEDS_DISPLAY S
 add_project_test(Vst2AbiTest SOURCES Vst2AbiTest.cpp NO_JUCE LIBRARIES test_engine_control)
 add_project_test(LookAndFeelTest SOURCES LookAndFeelTest.cpp NEEDS_DISPLAY)
 add_project_test(EditorStandaloneStylingTest SOURCES EditorStandaloneStylingTest.cpp fakes/FakeEngineInstance.cpp NEEDS_DISPLAY)
+add_project_test(EngineForwardingTest SOURCES EngineForwardingTest.cpp LIBRARIES test_engine_control)
+add_project_test(EngineBusLayoutTest SOURCES EngineBusLayoutTest.cpp LIBRARIES test_engine_control)

@@ -34,7 +34,18 @@ EngineControl::~EngineControl()
 
 void* EngineControl::effectOf (juce::AudioPluginInstance& instance)
 {
-    return instance.getPlatformSpecificData();
+    // JUCE's VST2 instance hands out its AEffect through the extensions visitor; any other kind of
+    // instance visits nothing and gives null.
+    struct EffectFinder final : juce::ExtensionsVisitor
+    {
+        void visitVSTClient (const VSTClient& client) override { effect = client.getAEffectPtr(); }
+
+        void* effect = nullptr;
+    };
+
+    EffectFinder finder;
+    instance.getExtensions (finder);
+    return finder.effect;
 }
 
 int EngineControl::serialOf (juce::AudioPluginInstance& instance) const
@@ -57,12 +68,12 @@ std::vector<TestEngineLogEntry> EngineControl::log (int serial, uint64_t afterSe
     // Entries can arrive between counting and copying; copying again with the larger count catches up.
     for (int32_t room = controls->readLog (serial, afterSequence, nullptr, 0);;)
     {
-        entries.resize ((size_t) room);
+        entries.resize ((size_t)room);
         const int32_t matched = controls->readLog (serial, afterSequence, entries.data(), room);
 
         if (matched <= room)
         {
-            entries.resize ((size_t) matched);
+            entries.resize ((size_t)matched);
             return entries;
         }
 

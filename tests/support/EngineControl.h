@@ -31,7 +31,7 @@ public:
     /** The full control table, for what the helpers below leave out. */
     const TestEngineControlApi& api() const { return *controls; }
 
-    /** The AEffect of a JUCE VST2 instance of the engine (its platform-specific data). */
+    /** The AEffect of a JUCE VST2 instance of the engine; null for an instance of another kind. */
     static void* effectOf (juce::AudioPluginInstance& instance);
 
     /** The engine's serial for a JUCE VST2 instance, 0 when it is no live instance of this DLL. */

@@ -16,8 +16,7 @@ juce::OwnedArray<juce::PluginDescription> describeTestEngine (const std::string&
 }
 
 std::unique_ptr<juce::AudioPluginInstance> createEngineInstance (const juce::PluginDescription& description,
-                                                                 double sampleRate, int blockSize,
-                                                                 juce::String* error)
+                                                                 double sampleRate, int blockSize, juce::String* error)
 {
     juce::VSTPluginFormat format;
     juce::String reason;
@@ -39,7 +38,8 @@ std::unique_ptr<juce::AudioPluginInstance> loadEngineFile (const std::string& pa
     return createEngineInstance (*descriptions.getFirst(), sampleRate, blockSize);
 }
 
-std::unique_ptr<juce::AudioPluginInstance> loadTestEngine (const std::string& fileName, double sampleRate, int blockSize)
+std::unique_ptr<juce::AudioPluginInstance> loadTestEngine (const std::string& fileName, double sampleRate,
+                                                           int blockSize)
 {
     return loadEngineFile (testenv::enginePath (fileName), sampleRate, blockSize);
 }

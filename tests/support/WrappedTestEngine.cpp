@@ -5,8 +5,7 @@
 
 #include <utility>
 
-WrappedTestEngine::WrappedTestEngine (const std::string& fileName)
-    : control (testenv::enginePath (fileName))
+WrappedTestEngine::WrappedTestEngine (const std::string& fileName) : control (testenv::enginePath (fileName))
 {
     auto instance = loadTestEngine (fileName);
 

@@ -19,7 +19,10 @@ struct WrappedTestEngine
     bool isReady() const { return processor != nullptr && control.isAvailable() && serial != 0; }
 
     /** The engine's log entries of this instance after afterSequence. */
-    std::vector<TestEngineLogEntry> log (uint64_t afterSequence = 0) const { return control.log (serial, afterSequence); }
+    std::vector<TestEngineLogEntry> log (uint64_t afterSequence = 0) const
+    {
+        return control.log (serial, afterSequence);
+    }
 
     EngineControl control;
     /** Owned by the processor. */
