@@ -1,6 +1,7 @@
 // Counts heap allocations while a prepared WrapperProcessor processes blocks with a fake engine that
 // allocates nothing itself, so every allocation counted would be the processor's own. This program
-// replaces the global operator new and delete for that.
+// replaces the global operator new and delete, and wraps the C heap (see tests/test-list.cmake),
+// because JUCE's own containers take their memory from malloc, calloc and realloc, not from new.
 #include "WrapperProcessor.h"
 #include "fakes/FakeEngineInstance.h"
 
@@ -19,22 +20,54 @@
 
 namespace
 {
-std::atomic<bool> counting { false };
-std::atomic<long> allocationCount { 0 };
+std::atomic<bool> counting{false};
+std::atomic<long> allocationCount{0};
 
-void* allocate (std::size_t size)
+void noteAllocation() noexcept
 {
     if (counting.load (std::memory_order_relaxed))
         allocationCount.fetch_add (1, std::memory_order_relaxed);
+}
+} // namespace
 
-    return std::malloc (size == 0 ? 1 : size);
+// NOTE: the linker's --wrap sends every call of these in this program, JUCE's and the runtime's
+// static parts included, to the __wrap_ functions; __real_ names the C runtime's own.
+extern "C"
+{
+    void* __real_malloc (std::size_t size);
+    void* __real_calloc (std::size_t count, std::size_t size);
+    void* __real_realloc (void* memory, std::size_t size);
+
+    void* __wrap_malloc (std::size_t size)
+    {
+        noteAllocation();
+        return __real_malloc (size);
+    }
+
+    void* __wrap_calloc (std::size_t count, std::size_t size)
+    {
+        noteAllocation();
+        return __real_calloc (count, size);
+    }
+
+    void* __wrap_realloc (void* memory, std::size_t size)
+    {
+        noteAllocation();
+        return __real_realloc (memory, size);
+    }
 }
 
-void* allocateAligned (std::size_t size, std::align_val_t alignment)
+namespace
 {
-    if (counting.load (std::memory_order_relaxed))
-        allocationCount.fetch_add (1, std::memory_order_relaxed);
+void* allocate (std::size_t size) noexcept
+{
+    noteAllocation();
+    return __real_malloc (size == 0 ? 1 : size);
+}
 
+void* allocateAligned (std::size_t size, std::align_val_t alignment) noexcept
+{
+    noteAllocation();
     return _aligned_malloc (size == 0 ? 1 : size, static_cast<std::size_t> (alignment));
 }
 
@@ -55,27 +88,87 @@ void* allocateAlignedOrThrow (std::size_t size, std::align_val_t alignment)
 }
 } // namespace
 
-void* operator new (std::size_t size) { return allocateOrThrow (size); }
-void* operator new[] (std::size_t size) { return allocateOrThrow (size); }
-void* operator new (std::size_t size, const std::nothrow_t&) noexcept { return allocate (size); }
-void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept { return allocate (size); }
-void* operator new (std::size_t size, std::align_val_t alignment) { return allocateAlignedOrThrow (size, alignment); }
-void* operator new[] (std::size_t size, std::align_val_t alignment) { return allocateAlignedOrThrow (size, alignment); }
-void* operator new (std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept { return allocateAligned (size, alignment); }
-void* operator new[] (std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept { return allocateAligned (size, alignment); }
+void* operator new (std::size_t size)
+{
+    return allocateOrThrow (size);
+}
+void* operator new[] (std::size_t size)
+{
+    return allocateOrThrow (size);
+}
+void* operator new (std::size_t size, const std::nothrow_t&) noexcept
+{
+    return allocate (size);
+}
+void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept
+{
+    return allocate (size);
+}
+void* operator new (std::size_t size, std::align_val_t alignment)
+{
+    return allocateAlignedOrThrow (size, alignment);
+}
+void* operator new[] (std::size_t size, std::align_val_t alignment)
+{
+    return allocateAlignedOrThrow (size, alignment);
+}
+void* operator new (std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept
+{
+    return allocateAligned (size, alignment);
+}
+void* operator new[] (std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept
+{
+    return allocateAligned (size, alignment);
+}
 
-void operator delete (void* memory) noexcept { std::free (memory); }
-void operator delete[] (void* memory) noexcept { std::free (memory); }
-void operator delete (void* memory, std::size_t) noexcept { std::free (memory); }
-void operator delete[] (void* memory, std::size_t) noexcept { std::free (memory); }
-void operator delete (void* memory, const std::nothrow_t&) noexcept { std::free (memory); }
-void operator delete[] (void* memory, const std::nothrow_t&) noexcept { std::free (memory); }
-void operator delete (void* memory, std::align_val_t) noexcept { _aligned_free (memory); }
-void operator delete[] (void* memory, std::align_val_t) noexcept { _aligned_free (memory); }
-void operator delete (void* memory, std::size_t, std::align_val_t) noexcept { _aligned_free (memory); }
-void operator delete[] (void* memory, std::size_t, std::align_val_t) noexcept { _aligned_free (memory); }
-void operator delete (void* memory, std::align_val_t, const std::nothrow_t&) noexcept { _aligned_free (memory); }
-void operator delete[] (void* memory, std::align_val_t, const std::nothrow_t&) noexcept { _aligned_free (memory); }
+void operator delete (void* memory) noexcept
+{
+    std::free (memory);
+}
+void operator delete[] (void* memory) noexcept
+{
+    std::free (memory);
+}
+void operator delete (void* memory, std::size_t) noexcept
+{
+    std::free (memory);
+}
+void operator delete[] (void* memory, std::size_t) noexcept
+{
+    std::free (memory);
+}
+void operator delete (void* memory, const std::nothrow_t&) noexcept
+{
+    std::free (memory);
+}
+void operator delete[] (void* memory, const std::nothrow_t&) noexcept
+{
+    std::free (memory);
+}
+void operator delete (void* memory, std::align_val_t) noexcept
+{
+    _aligned_free (memory);
+}
+void operator delete[] (void* memory, std::align_val_t) noexcept
+{
+    _aligned_free (memory);
+}
+void operator delete (void* memory, std::size_t, std::align_val_t) noexcept
+{
+    _aligned_free (memory);
+}
+void operator delete[] (void* memory, std::size_t, std::align_val_t) noexcept
+{
+    _aligned_free (memory);
+}
+void operator delete (void* memory, std::align_val_t, const std::nothrow_t&) noexcept
+{
+    _aligned_free (memory);
+}
+void operator delete[] (void* memory, std::align_val_t, const std::nothrow_t&) noexcept
+{
+    _aligned_free (memory);
+}
 
 namespace
 {
@@ -96,17 +189,69 @@ long allocationsDuring (const std::function<void()>& function)
     return allocationCount.load();
 }
 
-TEST (AudioPathAllocation, TheCounterSeesAnAllocation)
+// Without these the other tests would pass with a counter that never counts.
+struct CounterCase
 {
-    // Without this the other tests would pass with a counter that never counts.
-    const auto allocations = allocationsDuring ([] { auto held = std::make_unique<int> (1); });
-    EXPECT_EQ (allocations, 1);
+    const char* name;
+    std::function<void()> allocateOnce;
+};
+
+class AudioPathAllocationCounter : public testing::TestWithParam<CounterCase>
+{
+};
+
+TEST_P (AudioPathAllocationCounter, SeesEachKindOfAllocation)
+{
+    EXPECT_EQ (allocationsDuring (GetParam().allocateOnce), 1);
 }
+
+// Keeps the compiler from dropping an allocation that is freed unused.
+void* volatile escaped = nullptr;
+
+const juce::MidiBuffer oneNote (juce::MidiMessage::noteOn (1, 60, 0.8f));
+
+const CounterCase counterCases[] = {
+    {"OperatorNew",
+     []
+     {
+         auto held = std::make_unique<int> (1);
+         escaped = held.get();
+     }},
+    {"Malloc",
+     []
+     {
+         juce::HeapBlock<char> block (64);
+         escaped = block.get();
+     }},
+    {"Calloc",
+     []
+     {
+         juce::HeapBlock<char> block (64, true);
+         escaped = block.get();
+     }},
+    {"Realloc",
+     []
+     {
+         juce::HeapBlock<char> block;
+         block.realloc (64);
+         escaped = block.get();
+     }},
+    {"MidiBufferCopy",
+     []
+     {
+         juce::MidiBuffer copy (oneNote);
+         escaped = &copy;
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P (Kinds, AudioPathAllocationCounter, testing::ValuesIn (counterCases),
+                          [] (const auto& info) { return std::string (info.param.name); });
 
 struct AudioPathCase
 {
     const char* name;
-    std::function<void (WrapperProcessor&, juce::AudioBuffer<float>&, juce::AudioBuffer<double>&, juce::MidiBuffer&)> call;
+    std::function<void (WrapperProcessor&, juce::AudioBuffer<float>&, juce::AudioBuffer<double>&, juce::MidiBuffer&)>
+        call;
 };
 
 class AudioPathAllocation : public testing::TestWithParam<AudioPathCase>
@@ -143,7 +288,8 @@ const AudioPathCase audioPathCases[] = {
     {"ProcessBlockFloat", [] (WrapperProcessor& p, auto& f, auto&, auto& m) { p.processBlock (f, m); }},
     {"ProcessBlockDouble", [] (WrapperProcessor& p, auto&, auto& d, auto& m) { p.processBlock (d, m); }},
     {"ProcessBlockBypassedFloat", [] (WrapperProcessor& p, auto& f, auto&, auto& m) { p.processBlockBypassed (f, m); }},
-    {"ProcessBlockBypassedDouble", [] (WrapperProcessor& p, auto&, auto& d, auto& m) { p.processBlockBypassed (d, m); }},
+    {"ProcessBlockBypassedDouble",
+     [] (WrapperProcessor& p, auto&, auto& d, auto& m) { p.processBlockBypassed (d, m); }},
 };
 
 INSTANTIATE_TEST_SUITE_P (Cases, AudioPathAllocation, testing::ValuesIn (audioPathCases),

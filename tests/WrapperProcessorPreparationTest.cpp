@@ -30,10 +30,7 @@ std::ostream& operator<< (std::ostream& os, const Case& row)
 /** A processor around a fake engine, with the fake and its log kept at hand. */
 struct Rig
 {
-    explicit Rig (const BusesProperties& engineBuses)
-        : Rig (std::make_unique<FakeEngineInstance> (engineBuses))
-    {
-    }
+    explicit Rig (const BusesProperties& engineBuses) : Rig (std::make_unique<FakeEngineInstance> (engineBuses)) {}
 
     explicit Rig (std::unique_ptr<FakeEngineInstance> fake)
         : engine (*fake), log (fake->log), processor (std::make_unique<WrapperProcessor> (std::move (fake)))
@@ -71,7 +68,7 @@ BusesLayout outputLayout (std::initializer_list<AudioChannelSet> outputs)
 /** Answers the engine gives to successive bus-count questions; past the end it refuses. */
 std::function<bool (bool)> answersInTurn (std::vector<bool> answers)
 {
-    return [answers, next = std::size_t {0}] (bool) mutable { return next < answers.size() && answers[next++]; };
+    return [answers, next = std::size_t{0}] (bool) mutable { return next < answers.size() && answers[next++]; };
 }
 
 /** The recorded calls, leaving out JUCE's notifications about the engine's own bus changes. */
@@ -86,12 +83,14 @@ std::vector<std::string> engineCalls (const FakeEngineInstance::CallLog& log)
     return texts;
 }
 
-std::vector<std::string> callsStartingWith (const FakeEngineInstance::CallLog& log, std::initializer_list<std::string> prefixes)
+std::vector<std::string> callsStartingWith (const FakeEngineInstance::CallLog& log,
+                                            std::initializer_list<std::string> prefixes)
 {
     std::vector<std::string> texts;
 
     for (const auto& text : FakeEngineInstance::textsOf (log))
-        if (std::any_of (prefixes.begin(), prefixes.end(), [&] (const std::string& prefix) { return text.rfind (prefix, 0) == 0; }))
+        if (std::any_of (prefixes.begin(), prefixes.end(),
+                         [&] (const std::string& prefix) { return text.rfind (prefix, 0) == 0; }))
             texts.push_back (text);
 
     return texts;
@@ -116,11 +115,11 @@ TEST (WrapperProcessorPreparation, ReleasesSetsRateAlignsBusesAppliesTheLayoutTh
     std::vector<std::string> calls;
     for (const auto& call : *rig.log)
         if (call.text.find ("Changed()") == std::string::npos)
-            calls.push_back (call.text + " at " + std::to_string (static_cast<int> (call.sampleRate)) + "/"
-                             + std::to_string (call.blockSize));
+            calls.push_back (call.text + " at " + std::to_string (static_cast<int> (call.sampleRate)) + "/" +
+                             std::to_string (call.blockSize));
 
     // The rate recorded with each call shows where the engine's rate and block size were set.
-    EXPECT_EQ (calls, (std::vector<std::string> {
+    EXPECT_EQ (calls, (std::vector<std::string>{
                           "releaseResources() at 44100/512",
                           "canAddBus(output) at 48000/256",
                           "canApplyBusCountChange(output, add) at 48000/256",
@@ -152,8 +151,8 @@ TEST (WrapperProcessorPreparation, PreparingTwiceReleasesAndPreparesTwice)
     rig.processor->prepareToPlay (44100.0, 512);
     rig.processor->prepareToPlay (48000.0, 256);
 
-    EXPECT_EQ (engineCalls (*rig.log), (std::vector<std::string> {"releaseResources()", prepareCall (44100.0, 512),
-                                                                  "releaseResources()", prepareCall (48000.0, 256)}));
+    EXPECT_EQ (engineCalls (*rig.log), (std::vector<std::string>{"releaseResources()", prepareCall (44100.0, 512),
+                                                                 "releaseResources()", prepareCall (48000.0, 256)}));
 }
 
 TEST (WrapperProcessorPreparation, AnEngineThatRefusesTheLayoutIsStillPreparedWithItsOwn)
@@ -165,8 +164,9 @@ TEST (WrapperProcessorPreparation, AnEngineThatRefusesTheLayoutIsStillPreparedWi
 
     rig.processor->prepareToPlay (48000.0, 256);
 
-    EXPECT_EQ (engineCalls (*rig.log), (std::vector<std::string> {"releaseResources()", "canApplyBusesLayout(in[] out[Stereo])",
-                                                                  prepareCall (48000.0, 256)}));
+    EXPECT_EQ (engineCalls (*rig.log),
+               (std::vector<std::string>{"releaseResources()", "canApplyBusesLayout(in[] out[Stereo])",
+                                         prepareCall (48000.0, 256)}));
     EXPECT_EQ (rig.engine.getBusesLayout(), outputLayout ({AudioChannelSet::mono()}));
 }
 
@@ -174,7 +174,7 @@ TEST (WrapperProcessorPreparation, AnEngineThatRefusesTheLayoutIsStillPreparedWi
 struct AlignmentCase
 {
     const char* name;
-    int inputs;  // of the engine as created, so of the processor
+    int inputs; // of the engine as created, so of the processor
     int outputs;
     int engineInputChange; // buses the engine added (> 0) or removed (< 0) since
     int engineOutputChange;
@@ -281,14 +281,36 @@ TEST_P (WrapperProcessorLayoutSupport, ComparesBusCountsWithTheEngineThenAsksIt)
 }
 
 const SupportCase supportCases[] = {
-    {"MoreOutputBusesThanTheEngine", 0, outputLayout ({AudioChannelSet::stereo(), AudioChannelSet::stereo()}), true, false, {}},
+    {"MoreOutputBusesThanTheEngine",
+     0,
+     outputLayout ({AudioChannelSet::stereo(), AudioChannelSet::stereo()}),
+     true,
+     false,
+     {}},
     {"NoOutputBusWhereTheEngineHasOne", 0, outputLayout ({}), true, false, {}},
-    {"AnInputBusTheEngineLacks", 0, makeLayout ({AudioChannelSet::stereo()}, {AudioChannelSet::stereo()}), true, false, {}},
-    {"SameCountsAndTheEngineAgrees", 0, outputLayout ({AudioChannelSet::mono()}), true, true,
+    {"AnInputBusTheEngineLacks",
+     0,
+     makeLayout ({AudioChannelSet::stereo()}, {AudioChannelSet::stereo()}),
+     true,
+     false,
+     {}},
+    {"SameCountsAndTheEngineAgrees",
+     0,
+     outputLayout ({AudioChannelSet::mono()}),
+     true,
+     true,
      {"isBusesLayoutSupported(in[] out[Mono])"}},
-    {"SameCountsAndTheEngineRefuses", 0, outputLayout ({AudioChannelSet::stereo()}), false, false,
+    {"SameCountsAndTheEngineRefuses",
+     0,
+     outputLayout ({AudioChannelSet::stereo()}),
+     false,
+     false,
      {"isBusesLayoutSupported(in[] out[Stereo])"}},
-    {"CountsOfTheEngineNotOfTheProcessorDecide", 1, outputLayout ({AudioChannelSet::stereo(), AudioChannelSet::mono()}), true, true,
+    {"CountsOfTheEngineNotOfTheProcessorDecide",
+     1,
+     outputLayout ({AudioChannelSet::stereo(), AudioChannelSet::mono()}),
+     true,
+     true,
      {"isBusesLayoutSupported(in[] out[Stereo, Mono])"}},
     {"TheProcessorsCountsWhereTheEngineHasOthers", 1, outputLayout ({AudioChannelSet::stereo()}), true, false, {}},
 };
@@ -324,8 +346,10 @@ TEST_P (WrapperProcessorLayoutChange, ReachesTheEngineFirstAndTheProcessorOnlyWh
     EXPECT_EQ (rig.processor->setBusesLayout (row.requested), row.expectedResult);
 
     EXPECT_EQ (engineCalls (*rig.log), row.expectedEngineCalls);
-    EXPECT_EQ (FakeEngineInstance::layoutText (rig.processor->getBusesLayout()), FakeEngineInstance::layoutText (row.expectedProcessorLayout));
-    EXPECT_EQ (FakeEngineInstance::layoutText (rig.engine.getBusesLayout()), FakeEngineInstance::layoutText (row.expectedEngineLayout));
+    EXPECT_EQ (FakeEngineInstance::layoutText (rig.processor->getBusesLayout()),
+               FakeEngineInstance::layoutText (row.expectedProcessorLayout));
+    EXPECT_EQ (FakeEngineInstance::layoutText (rig.engine.getBusesLayout()),
+               FakeEngineInstance::layoutText (row.expectedEngineLayout));
 }
 
 const auto monoOut = outputLayout ({AudioChannelSet::mono()});
@@ -334,9 +358,22 @@ const auto disabledOut = outputLayout ({AudioChannelSet::disabled()});
 
 const LayoutChangeCase layoutChangeCases[] = {
     {"TheProcessorsCurrentLayoutDoesNotReachTheEngine", monoOut, true, stereoOut, true, {}, stereoOut, monoOut},
-    {"ANewLayoutTheEngineAccepts", stereoOut, true, monoOut, true, {"canApplyBusesLayout(in[] out[Mono])"}, monoOut, monoOut},
-    {"ANewLayoutTheEngineRefusesChangesNeither", monoOut, false, disabledOut, false, {"canApplyBusesLayout(in[] out[Disabled])"},
-     stereoOut, monoOut},
+    {"ANewLayoutTheEngineAccepts",
+     stereoOut,
+     true,
+     monoOut,
+     true,
+     {"canApplyBusesLayout(in[] out[Mono])"},
+     monoOut,
+     monoOut},
+    {"ANewLayoutTheEngineRefusesChangesNeither",
+     monoOut,
+     false,
+     disabledOut,
+     false,
+     {"canApplyBusesLayout(in[] out[Disabled])"},
+     stereoOut,
+     monoOut},
     {"TheEnginesCurrentLayoutIsTakenWithoutAskingIt", monoOut, false, monoOut, true, {}, monoOut, monoOut},
 };
 
@@ -365,13 +402,14 @@ TEST_P (WrapperProcessorProcessorOnlyLayout, TheNextPreparationBringsTheEngineTo
 
     rig.processor->prepareToPlay (48000.0, 256);
 
-    EXPECT_EQ (FakeEngineInstance::layoutText (rig.processor->getBusesLayout()), FakeEngineInstance::layoutText (row.expectedLayout));
-    EXPECT_EQ (FakeEngineInstance::layoutText (rig.engine.getBusesLayout()), FakeEngineInstance::layoutText (row.expectedLayout));
+    EXPECT_EQ (FakeEngineInstance::layoutText (rig.processor->getBusesLayout()),
+               FakeEngineInstance::layoutText (row.expectedLayout));
+    EXPECT_EQ (FakeEngineInstance::layoutText (rig.engine.getBusesLayout()),
+               FakeEngineInstance::layoutText (row.expectedLayout));
 }
 
 const ProcessorOnlyLayoutCase processorOnlyLayoutCases[] = {
-    {"CurrentLayoutSetAgainWhileTheEngineDiffers",
-     stereoOutput(),
+    {"CurrentLayoutSetAgainWhileTheEngineDiffers", stereoOutput(),
      [] (FakeEngineInstance& engine, WrapperProcessor& processor)
      {
          ASSERT_TRUE (engine.setBusesLayout (monoOut));
@@ -379,13 +417,12 @@ const ProcessorOnlyLayoutCase processorOnlyLayoutCases[] = {
      },
      stereoOut},
     // JUCE's single-bus change, as the preferred channel configuration and a bus activation make it.
-    {"SingleBusLayoutChange",
-     stereoOutput(),
-     [] (FakeEngineInstance&, WrapperProcessor& processor) { ASSERT_TRUE (processor.setChannelLayoutOfBus (false, 0, AudioChannelSet::mono())); },
+    {"SingleBusLayoutChange", stereoOutput(),
+     [] (FakeEngineInstance&, WrapperProcessor& processor)
+     { ASSERT_TRUE (processor.setChannelLayoutOfBus (false, 0, AudioChannelSet::mono())); },
      monoOut},
     // As JUCE's VST3 component applies the plug-in's preferred channel configuration at construction.
-    {"PreferredChannelConfiguration",
-     BusesProperties().withOutput ("Main Out", AudioChannelSet::mono(), true),
+    {"PreferredChannelConfiguration", BusesProperties().withOutput ("Main Out", AudioChannelSet::mono(), true),
      [] (FakeEngineInstance&, WrapperProcessor& processor) { processor.setPlayConfigDetails (0, 2, 44100.0, 1024); },
      stereoOut},
 };
@@ -412,42 +449,87 @@ class WrapperProcessorBusCountChange : public testing::TestWithParam<BusCountCas
 TEST_P (WrapperProcessorBusCountChange, ChangesTheEngineFirstAndCopiesItsNewBus)
 {
     const auto& row = GetParam();
-    Rig rig (BusesProperties().withInput ("In", AudioChannelSet::stereo(), true).withOutput ("Out", AudioChannelSet::stereo(), true));
+    Rig rig (BusesProperties()
+                 .withInput ("In", AudioChannelSet::stereo(), true)
+                 .withOutput ("Out", AudioChannelSet::stereo(), true));
     (row.isInput ? rig.engine.newInputBus : rig.engine.newOutputBus) = row.engineNewBus;
     (row.adding ? rig.engine.acceptsBusAddition : rig.engine.acceptsBusRemoval) = answersInTurn (row.engineAnswers);
 
-    EXPECT_EQ (row.adding ? rig.processor->addBus (row.isInput) : rig.processor->removeBus (row.isInput), row.expectedResult);
+    EXPECT_EQ (row.adding ? rig.processor->addBus (row.isInput) : rig.processor->removeBus (row.isInput),
+               row.expectedResult);
 
     EXPECT_EQ (FakeEngineInstance::busesText (*rig.processor, row.isInput), row.expectedBuses);
     EXPECT_EQ (FakeEngineInstance::busesText (rig.engine, row.isInput), row.expectedBuses);
 }
 
-const BusProperties auxDisabledByDefault {"Aux", AudioChannelSet::stereo(), false};
-const BusProperties sideEnabledByDefault {"Side", AudioChannelSet::mono(), true};
+const BusProperties auxDisabledByDefault{"Aux", AudioChannelSet::stereo(), false};
+const BusProperties sideEnabledByDefault{"Side", AudioChannelSet::mono(), true};
 
 const BusCountCase busCountCases[] = {
-    {"AddedOutputDisabledByDefaultLikeTheEngines", false, true, {true, true}, auxDisabledByDefault, true,
-     {"Out | default Stereo | current Stereo | enabled by default", "Aux | default Stereo | current Disabled | disabled by default"}},
-    {"AddedInputEnabledByDefaultLikeTheEngines", true, true, {true, true}, sideEnabledByDefault, true,
-     {"In | default Stereo | current Stereo | enabled by default", "Side | default Mono | current Mono | enabled by default"}},
-    {"AdditionTheEngineRefusesChangesNeither", false, true, {true, false}, auxDisabledByDefault, false,
+    {"AddedOutputDisabledByDefaultLikeTheEngines",
+     false,
+     true,
+     {true, true},
+     auxDisabledByDefault,
+     true,
+     {"Out | default Stereo | current Stereo | enabled by default",
+      "Aux | default Stereo | current Disabled | disabled by default"}},
+    {"AddedInputEnabledByDefaultLikeTheEngines",
+     true,
+     true,
+     {true, true},
+     sideEnabledByDefault,
+     true,
+     {"In | default Stereo | current Stereo | enabled by default",
+      "Side | default Mono | current Mono | enabled by default"}},
+    {"AdditionTheEngineRefusesChangesNeither",
+     false,
+     true,
+     {true, false},
+     auxDisabledByDefault,
+     false,
      {"Out | default Stereo | current Stereo | enabled by default"}},
-    {"AdditionTheEngineCannotMakeChangesNeither", false, true, {false}, auxDisabledByDefault, false,
+    {"AdditionTheEngineCannotMakeChangesNeither",
+     false,
+     true,
+     {false},
+     auxDisabledByDefault,
+     false,
      {"Out | default Stereo | current Stereo | enabled by default"}},
     {"RemovalTheEngineAccepts", false, false, {true, true}, auxDisabledByDefault, true, {}},
-    {"RemovalTheEngineRefusesChangesNeither", true, false, {true, false}, sideEnabledByDefault, false,
+    {"RemovalTheEngineRefusesChangesNeither",
+     true,
+     false,
+     {true, false},
+     sideEnabledByDefault,
+     false,
      {"In | default Stereo | current Stereo | enabled by default"}},
 };
 
 INSTANTIATE_TEST_SUITE_P (Cases, WrapperProcessorBusCountChange, testing::ValuesIn (busCountCases),
                           [] (const auto& info) { return std::string (info.param.name); });
 
+TEST (WrapperProcessorBusCountChange, ANewBusTakesTheEnginesEnabledByDefaultFlagNotItsCurrentState)
+{
+    Rig rig (stereoOutput());
+    rig.engine.newOutputBus = auxDisabledByDefault;
+    rig.engine.onBusCountChanged = [&engine = rig.engine] { engine.enableAllBuses(); };
+
+    ASSERT_TRUE (rig.processor->addBus (false));
+
+    EXPECT_EQ (FakeEngineInstance::busesText (rig.engine, false).back(),
+               "Aux | default Stereo | current Stereo | disabled by default");
+    EXPECT_EQ (FakeEngineInstance::busesText (*rig.processor, false).back(),
+               "Aux | default Stereo | current Disabled | disabled by default");
+}
+
 //==============================================================================
 struct ProcessingCase
 {
     const char* name;
     bool doublePrecision;
-    std::function<void (WrapperProcessor&, juce::AudioBuffer<float>&, juce::AudioBuffer<double>&, juce::MidiBuffer&)> call;
+    std::function<void (WrapperProcessor&, juce::AudioBuffer<float>&, juce::AudioBuffer<double>&, juce::MidiBuffer&)>
+        call;
     FakeEngineInstance::Processing expected;
 };
 
@@ -476,11 +558,15 @@ TEST_P (WrapperProcessorProcessing, HandsTheHostsOwnBufferAndMidiObjectsToTheEng
 using Processing = FakeEngineInstance::Processing;
 
 const ProcessingCase processingCases[] = {
-    {"ProcessBlockFloat", false, [] (WrapperProcessor& p, auto& f, auto&, auto& m) { p.processBlock (f, m); }, Processing::floatBlock},
-    {"ProcessBlockDouble", true, [] (WrapperProcessor& p, auto&, auto& d, auto& m) { p.processBlock (d, m); }, Processing::doubleBlock},
-    {"ProcessBlockBypassedFloat", false, [] (WrapperProcessor& p, auto& f, auto&, auto& m) { p.processBlockBypassed (f, m); },
+    {"ProcessBlockFloat", false, [] (WrapperProcessor& p, auto& f, auto&, auto& m) { p.processBlock (f, m); },
+     Processing::floatBlock},
+    {"ProcessBlockDouble", true, [] (WrapperProcessor& p, auto&, auto& d, auto& m) { p.processBlock (d, m); },
+     Processing::doubleBlock},
+    {"ProcessBlockBypassedFloat", false,
+     [] (WrapperProcessor& p, auto& f, auto&, auto& m) { p.processBlockBypassed (f, m); },
      Processing::floatBlockBypassed},
-    {"ProcessBlockBypassedDouble", true, [] (WrapperProcessor& p, auto&, auto& d, auto& m) { p.processBlockBypassed (d, m); },
+    {"ProcessBlockBypassedDouble", true,
+     [] (WrapperProcessor& p, auto&, auto& d, auto& m) { p.processBlockBypassed (d, m); },
      Processing::doubleBlockBypassed},
 };
 
@@ -495,6 +581,6 @@ TEST (WrapperProcessorProcessing, ReleaseResourcesReleasesTheEngine)
 
     rig.processor->releaseResources();
 
-    EXPECT_EQ (engineCalls (*rig.log), std::vector<std::string> {"releaseResources()"});
+    EXPECT_EQ (engineCalls (*rig.log), std::vector<std::string>{"releaseResources()"});
 }
 } // namespace

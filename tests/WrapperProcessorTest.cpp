@@ -119,7 +119,8 @@ const ConstructionCase constructionCases[] = {
       "Aux | default Stereo | current Disabled | disabled by default"}},
     {"CurrentLayoutOfTheEngineIsNotCopied",
      stereoOutput(),
-     [] (FakeEngineInstance& engine) { ASSERT_TRUE (engine.setBusesLayout (outputLayout ({juce::AudioChannelSet::mono()}))); },
+     [] (FakeEngineInstance& engine)
+     { ASSERT_TRUE (engine.setBusesLayout (outputLayout ({juce::AudioChannelSet::mono()}))); },
      {},
      {"Main Out | default Stereo | current Stereo | enabled by default"}},
     {"EngineWithoutBuses", BusesProperties(), nullptr, {}, {}},
@@ -134,7 +135,7 @@ TEST (WrapperProcessorConstruction, RegistersWithTheEngineOnceAndNothingElse)
     const juce::AudioProcessorListener* processorAsListener = rig.processor.get();
 
     EXPECT_EQ (rig.engine.callTexts(),
-               std::vector<std::string> {"addListener(" + FakeEngineInstance::addressText (processorAsListener) + ")"});
+               std::vector<std::string>{"addListener(" + FakeEngineInstance::addressText (processorAsListener) + ")"});
 }
 
 //==============================================================================
@@ -196,7 +197,7 @@ TEST_P (WrapperProcessorForwarding, CallsTheSameOperationOnTheEngineOnceAndRetur
 
     const auto result = row.call (*rig.processor);
 
-    EXPECT_EQ (rig.engine.callTexts(), std::vector<std::string> {row.expectedEngineCall});
+    EXPECT_EQ (rig.engine.callTexts(), std::vector<std::string>{row.expectedEngineCall});
     EXPECT_EQ (result, row.expectedResult);
 }
 
@@ -211,20 +212,44 @@ std::vector<ForwardedCase> forwardedCases()
         {"canRemoveBus", [] (W& p) { return text (p.canRemoveBus (false)); }, "canRemoveBus(output)", "true"},
         {"supportsDoublePrecisionProcessing", [] (W& p) { return text (p.supportsDoublePrecisionProcessing()); },
          "supportsDoublePrecisionProcessing()", "true"},
-        {"getTailLengthSeconds", [] (W& p) { return text (p.getTailLengthSeconds()); }, "getTailLengthSeconds()", text (2.5)},
+        {"getTailLengthSeconds", [] (W& p) { return text (p.getTailLengthSeconds()); }, "getTailLengthSeconds()",
+         text (2.5)},
         {"acceptsMidi", [] (W& p) { return text (p.acceptsMidi()); }, "acceptsMidi()", "true"},
         {"producesMidi", [] (W& p) { return text (p.producesMidi()); }, "producesMidi()", "true"},
         {"supportsMPE", [] (W& p) { return text (p.supportsMPE()); }, "supportsMPE()", "true"},
         {"isMidiEffect", [] (W& p) { return text (p.isMidiEffect()); }, "isMidiEffect()", "true"},
-        {"reset", [] (W& p) { p.reset(); return std::string(); }, "reset()", ""},
+        {"reset",
+         [] (W& p)
+         {
+             p.reset();
+             return std::string();
+         },
+         "reset()", ""},
         {"hasEditor", [] (W& p) { return text (p.hasEditor()); }, "hasEditor()", "true"},
-        {"refreshParameterList", [] (W& p) { p.refreshParameterList(); return std::string(); }, "refreshParameterList()", ""},
+        {"refreshParameterList",
+         [] (W& p)
+         {
+             p.refreshParameterList();
+             return std::string();
+         },
+         "refreshParameterList()", ""},
 
         {"getNumPrograms", [] (W& p) { return text (p.getNumPrograms()); }, "getNumPrograms()", "7"},
         {"getCurrentProgram", [] (W& p) { return text (p.getCurrentProgram()); }, "getCurrentProgram()", "3"},
-        {"setCurrentProgram", [] (W& p) { p.setCurrentProgram (4); return std::string(); }, "setCurrentProgram(4)", ""},
+        {"setCurrentProgram",
+         [] (W& p)
+         {
+             p.setCurrentProgram (4);
+             return std::string();
+         },
+         "setCurrentProgram(4)", ""},
         {"getProgramName", [] (W& p) { return text (p.getProgramName (6)); }, "getProgramName(6)", "Program 6"},
-        {"changeProgramName", [] (W& p) { p.changeProgramName (2, "New name"); return std::string(); },
+        {"changeProgramName",
+         [] (W& p)
+         {
+             p.changeProgramName (2, "New name");
+             return std::string();
+         },
          "changeProgramName(2, New name)", ""},
 
         {"getStateInformation",
@@ -243,37 +268,90 @@ std::vector<ForwardedCase> forwardedCases()
              return state.toString().toStdString();
          },
          "getCurrentProgramStateInformation()", "engine program"},
-        {"setStateInformation", [] (W& p) { p.setStateInformation ("bank", 4); return std::string(); },
+        {"setStateInformation",
+         [] (W& p)
+         {
+             p.setStateInformation ("bank", 4);
+             return std::string();
+         },
          "setStateInformation(bank, 4)", ""},
-        {"setCurrentProgramStateInformation", [] (W& p) { p.setCurrentProgramStateInformation ("prog", 3); return std::string(); },
+        {"setCurrentProgramStateInformation",
+         [] (W& p)
+         {
+             p.setCurrentProgramStateInformation ("prog", 3);
+             return std::string();
+         },
          "setCurrentProgramStateInformation(pro, 3)", ""},
 
-        {"numChannelsChanged", [] (W& p) { p.numChannelsChanged(); return std::string(); }, "numChannelsChanged()", ""},
-        {"numBusesChanged", [] (W& p) { p.numBusesChanged(); return std::string(); }, "numBusesChanged()", ""},
-        {"processorLayoutsChanged", [] (W& p) { p.processorLayoutsChanged(); return std::string(); }, "processorLayoutsChanged()", ""},
+        {"numChannelsChanged",
+         [] (W& p)
+         {
+             p.numChannelsChanged();
+             return std::string();
+         },
+         "numChannelsChanged()", ""},
+        {"numBusesChanged",
+         [] (W& p)
+         {
+             p.numBusesChanged();
+             return std::string();
+         },
+         "numBusesChanged()", ""},
+        {"processorLayoutsChanged",
+         [] (W& p)
+         {
+             p.processorLayoutsChanged();
+             return std::string();
+         },
+         "processorLayoutsChanged()", ""},
 
-        {"addListener", [] (W& p) { p.addListener (&probeListener); return std::string(); },
+        {"addListener",
+         [] (W& p)
+         {
+             p.addListener (&probeListener);
+             return std::string();
+         },
          "addListener(" + FakeEngineInstance::addressText (&probeListener) + ")", ""},
-        {"removeListener", [] (W& p) { p.removeListener (&probeListener); return std::string(); },
+        {"removeListener",
+         [] (W& p)
+         {
+             p.removeListener (&probeListener);
+             return std::string();
+         },
          "removeListener(" + FakeEngineInstance::addressText (&probeListener) + ")", ""},
-        {"setPlayHead", [] (W& p) { p.setPlayHead (&probePlayHead); return std::string(); },
+        {"setPlayHead",
+         [] (W& p)
+         {
+             p.setPlayHead (&probePlayHead);
+             return std::string();
+         },
          "setPlayHead(" + FakeEngineInstance::addressText (&probePlayHead) + ")", ""},
 
         {"getNumParameters", [] (W& p) { return text (p.getNumParameters()); }, "getNumParameters()", "5"},
-        {"getParameterNameWithLength", [] (W& p) { return text (p.getParameterName (3, 8)); }, "getParameterName(3, 8)", "Name 3/8"},
+        {"getParameterNameWithLength", [] (W& p) { return text (p.getParameterName (3, 8)); }, "getParameterName(3, 8)",
+         "Name 3/8"},
         {"getParameterName", [] (W& p) { return text (p.getParameterName (3)); }, "getParameterName(3)", "Name 3"},
         {"getParameterID", [] (W& p) { return text (p.getParameterID (4)); }, "getParameterID(4)", "id 4"},
         {"getParameter", [] (W& p) { return text (p.getParameter (2)); }, "getParameter(2)", text (0.375f)},
-        {"getParameterTextWithLength", [] (W& p) { return text (p.getParameterText (1, 4)); }, "getParameterText(1, 4)", "Text 1/4"},
+        {"getParameterTextWithLength", [] (W& p) { return text (p.getParameterText (1, 4)); }, "getParameterText(1, 4)",
+         "Text 1/4"},
         {"getParameterText", [] (W& p) { return text (p.getParameterText (1)); }, "getParameterText(1)", "Text 1"},
-        {"getParameterNumSteps", [] (W& p) { return text (p.getParameterNumSteps (2)); }, "getParameterNumSteps(2)", "12"},
-        {"getParameterDefaultValue", [] (W& p) { return text (p.getParameterDefaultValue (3)); }, "getParameterDefaultValue(3)",
-         text (0.25f)},
+        {"getParameterNumSteps", [] (W& p) { return text (p.getParameterNumSteps (2)); }, "getParameterNumSteps(2)",
+         "12"},
+        {"getParameterDefaultValue", [] (W& p) { return text (p.getParameterDefaultValue (3)); },
+         "getParameterDefaultValue(3)", text (0.25f)},
         {"getParameterLabel", [] (W& p) { return text (p.getParameterLabel (4)); }, "getParameterLabel(4)", "Label 4"},
         {"isParameterOrientationInverted", [] (W& p) { return text (p.isParameterOrientationInverted (1)); },
          "isParameterOrientationInverted(1)", "true"},
-        {"setParameter", [] (W& p) { p.setParameter (3, 0.75f); return std::string(); }, "setParameter(3, " + text (0.75f) + ")", ""},
-        {"isParameterAutomatable", [] (W& p) { return text (p.isParameterAutomatable (2)); }, "isParameterAutomatable(2)", "false"},
+        {"setParameter",
+         [] (W& p)
+         {
+             p.setParameter (3, 0.75f);
+             return std::string();
+         },
+         "setParameter(3, " + text (0.75f) + ")", ""},
+        {"isParameterAutomatable", [] (W& p) { return text (p.isParameterAutomatable (2)); },
+         "isParameterAutomatable(2)", "false"},
         {"isMetaParameter", [] (W& p) { return text (p.isMetaParameter (0)); }, "isMetaParameter(0)", "true"},
     };
 }
@@ -313,14 +391,16 @@ public:
 
     void audioProcessorParameterChanged (juce::AudioProcessor* source, int parameterIndex, float newValue) override
     {
-        heard.push_back ({"parameterChanged(" + std::to_string (parameterIndex) + ", " + std::to_string (newValue) + ")", source});
+        heard.push_back (
+            {"parameterChanged(" + std::to_string (parameterIndex) + ", " + std::to_string (newValue) + ")", source});
     }
 
     void audioProcessorChanged (juce::AudioProcessor* source, const ChangeDetails& details) override
     {
-        heard.push_back ({std::string ("changed(") + (details.latencyChanged ? "latency " : "")
-                              + (details.parameterInfoChanged ? "parameterInfo " : "") + (details.programChanged ? "program " : "")
-                              + (details.nonParameterStateChanged ? "nonParameterState" : "") + ")",
+        heard.push_back ({std::string ("changed(") + (details.latencyChanged ? "latency " : "") +
+                              (details.parameterInfoChanged ? "parameterInfo " : "") +
+                              (details.programChanged ? "program " : "") +
+                              (details.nonParameterStateChanged ? "nonParameterState" : "") + ")",
                           source});
     }
 
@@ -343,8 +423,9 @@ void PrintTo (const RecordingListener::Notification& notification, std::ostream*
 struct RelayCase
 {
     const char* name;
-    std::function<void (FakeEngineInstance&, int index)> announce;                          // the engine's own announcement
-    std::function<void (WrapperProcessor&, juce::AudioProcessor* source, int index)> relay; // the relay operation itself
+    std::function<void (FakeEngineInstance&, int index)> announce; // the engine's own announcement
+    std::function<void (WrapperProcessor&, juce::AudioProcessor* source, int index)>
+        relay; // the relay operation itself
     std::function<std::string (int index)> expectedText;
 };
 
@@ -360,7 +441,8 @@ const RelayCase relayCases[] = {
      [] (int i) { return "gestureEnd(" + std::to_string (i) + ")"; }},
     // Change details carry no index; the index column only tells the rows apart.
     {"ChangeDetails",
-     [] (FakeEngineInstance& e, int) { e.announceChange (juce::AudioProcessorListener::ChangeDetails().withProgramChanged (true)); },
+     [] (FakeEngineInstance& e, int)
+     { e.announceChange (juce::AudioProcessorListener::ChangeDetails().withProgramChanged (true)); },
      [] (WrapperProcessor& p, juce::AudioProcessor* s, int)
      { p.audioProcessorChanged (s, juce::AudioProcessorListener::ChangeDetails().withProgramChanged (true)); },
      [] (int) { return std::string ("changed(program )"); }},
@@ -370,7 +452,7 @@ class WrapperProcessorRelay : public testing::TestWithParam<RelayCase>
 {
 protected:
     RecordingListener listener; // outlives the processor and the engine it may sit on
-    Rig rig { fakeWith (stereoOutput()) };
+    Rig rig{fakeWith (stereoOutput())};
 };
 
 TEST_P (WrapperProcessorRelay, AListenerGivenToTheProcessorHearsTheEngineExactlyOnce)
@@ -379,7 +461,8 @@ TEST_P (WrapperProcessorRelay, AListenerGivenToTheProcessorHearsTheEngineExactly
 
     GetParam().announce (rig.engine, 2);
 
-    EXPECT_EQ (listener.heard, (std::vector<RecordingListener::Notification> {{GetParam().expectedText (2), &rig.engine}}));
+    EXPECT_EQ (listener.heard,
+               (std::vector<RecordingListener::Notification>{{GetParam().expectedText (2), &rig.engine}}));
 }
 
 TEST_P (WrapperProcessorRelay, TheProcessorReannouncesTheEngineNotificationOnItself)
@@ -389,7 +472,8 @@ TEST_P (WrapperProcessorRelay, TheProcessorReannouncesTheEngineNotificationOnIts
 
     GetParam().announce (rig.engine, 2);
 
-    EXPECT_EQ (listener.heard, (std::vector<RecordingListener::Notification> {{GetParam().expectedText (2), rig.processor.get()}}));
+    EXPECT_EQ (listener.heard,
+               (std::vector<RecordingListener::Notification>{{GetParam().expectedText (2), rig.processor.get()}}));
 }
 
 INSTANTIATE_TEST_SUITE_P (Notifications, WrapperProcessorRelay, testing::ValuesIn (relayCases),
@@ -410,7 +494,8 @@ TEST_P (WrapperProcessorRelayOfIndexes, IgnoresAnIndexOutsideTheEngineParameters
     GetParam().relay (*rig.processor, &rig.engine, 3);
 
     // Only the last index lies below the engine's count.
-    EXPECT_EQ (listener.heard, (std::vector<RecordingListener::Notification> {{GetParam().expectedText (3), rig.processor.get()}}));
+    EXPECT_EQ (listener.heard,
+               (std::vector<RecordingListener::Notification>{{GetParam().expectedText (3), rig.processor.get()}}));
 }
 
 INSTANTIATE_TEST_SUITE_P (Notifications, WrapperProcessorRelayOfIndexes,
@@ -438,7 +523,8 @@ TEST_P (WrapperProcessorDestruction, ReleasesTheEngineThenDestroysIt)
     rig.log->clear();
     rig.processor.reset();
 
-    EXPECT_EQ (FakeEngineInstance::textsOf (*rig.log), (std::vector<std::string> {"releaseResources()", "~FakeEngineInstance()"}));
+    EXPECT_EQ (FakeEngineInstance::textsOf (*rig.log),
+               (std::vector<std::string>{"releaseResources()", "~FakeEngineInstance()"}));
 }
 
 const DestructionCase destructionCases[] = {

@@ -17,9 +17,7 @@ std::string directionText (bool isInput)
 }
 } // namespace
 
-FakeEngineInstance::FakeEngineInstance (const BusesProperties& buses) : juce::AudioPluginInstance (buses)
-{
-}
+FakeEngineInstance::FakeEngineInstance (const BusesProperties& buses) : juce::AudioPluginInstance (buses) {}
 
 FakeEngineInstance::~FakeEngineInstance()
 {
@@ -46,7 +44,8 @@ void FakeEngineInstance::record (std::string text) const
     log->push_back ({std::move (text), getSampleRate(), getBlockSize()});
 }
 
-void FakeEngineInstance::recordProcessing (Processing kind, const void* buffer, const juce::MidiBuffer& midiMessages) noexcept
+void FakeEngineInstance::recordProcessing (Processing kind, const void* buffer,
+                                           const juce::MidiBuffer& midiMessages) noexcept
 {
     lastProcessing = kind;
     lastBuffer = buffer;
@@ -83,9 +82,9 @@ std::vector<std::string> FakeEngineInstance::busesText (const juce::AudioProcess
     for (int index = 0; index < processor.getBusCount (isInput); ++index)
     {
         const auto& bus = *processor.getBus (isInput, index);
-        texts.push_back (bus.getName().toStdString() + " | default " + setText (bus.getDefaultLayout())
-                         + " | current " + setText (bus.getCurrentLayout()) + " | "
-                         + (bus.isEnabledByDefault() ? "enabled" : "disabled") + " by default");
+        texts.push_back (bus.getName().toStdString() + " | default " + setText (bus.getDefaultLayout()) +
+                         " | current " + setText (bus.getCurrentLayout()) + " | " +
+                         (bus.isEnabledByDefault() ? "enabled" : "disabled") + " by default");
     }
 
     return texts;
@@ -132,7 +131,8 @@ const juce::String FakeEngineInstance::getName() const
 
 void FakeEngineInstance::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
 {
-    record ("prepareToPlay(" + std::to_string (sampleRate) + ", " + std::to_string (maximumExpectedSamplesPerBlock) + ")");
+    record ("prepareToPlay(" + std::to_string (sampleRate) + ", " + std::to_string (maximumExpectedSamplesPerBlock) +
+            ")");
 }
 
 void FakeEngineInstance::releaseResources()
@@ -272,14 +272,15 @@ void FakeEngineInstance::getCurrentProgramStateInformation (juce::MemoryBlock& d
 
 void FakeEngineInstance::setStateInformation (const void* data, int sizeInBytes)
 {
-    record ("setStateInformation(" + std::string (static_cast<const char*> (data), static_cast<size_t> (sizeInBytes)) + ", "
-            + std::to_string (sizeInBytes) + ")");
+    record ("setStateInformation(" + std::string (static_cast<const char*> (data), static_cast<size_t> (sizeInBytes)) +
+            ", " + std::to_string (sizeInBytes) + ")");
 }
 
 void FakeEngineInstance::setCurrentProgramStateInformation (const void* data, int sizeInBytes)
 {
-    record ("setCurrentProgramStateInformation(" + std::string (static_cast<const char*> (data), static_cast<size_t> (sizeInBytes))
-            + ", " + std::to_string (sizeInBytes) + ")");
+    record ("setCurrentProgramStateInformation(" +
+            std::string (static_cast<const char*> (data), static_cast<size_t> (sizeInBytes)) + ", " +
+            std::to_string (sizeInBytes) + ")");
 }
 
 void FakeEngineInstance::numChannelsChanged()
@@ -290,6 +291,9 @@ void FakeEngineInstance::numChannelsChanged()
 void FakeEngineInstance::numBusesChanged()
 {
     record ("numBusesChanged()");
+
+    if (onBusCountChanged)
+        onBusCountChanged();
 }
 
 void FakeEngineInstance::processorLayoutsChanged()

@@ -57,8 +57,11 @@ public:
     std::function<bool (const BusesLayout&)> acceptsLayout = [] (const BusesLayout&) { return true; };
 
     /** What a bus added to the fake is made of, per direction. */
-    BusProperties newInputBus { "Added input", juce::AudioChannelSet::stereo(), true };
-    BusProperties newOutputBus { "Added output", juce::AudioChannelSet::stereo(), true };
+    BusProperties newInputBus{"Added input", juce::AudioChannelSet::stereo(), true};
+    BusProperties newOutputBus{"Added output", juce::AudioChannelSet::stereo(), true};
+
+    /** Runs after the fake's bus count changed, as an engine that reacts to its new buses would. */
+    std::function<void()> onBusCountChanged;
 
     std::shared_ptr<CallLog> log = std::make_shared<CallLog>();
 
