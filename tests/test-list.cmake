@@ -13,3 +13,4 @@ add_project_test(EngineForwardingTest SOURCES EngineForwardingTest.cpp LIBRARIES
 add_project_test(EngineBusLayoutTest SOURCES EngineBusLayoutTest.cpp LIBRARIES test_engine_control)
 add_project_test(LoaderTest SOURCES LoaderTest.cpp NEEDS_DISPLAY SERIAL LIBRARIES vst3_test_host test_engine_control)
 add_project_test(ModulePathTest SOURCES ModulePathTest.cpp SERIAL)
+add_project_test(ProcessingTest SOURCES ProcessingTest.cpp NEEDS_DISPLAY SERIAL LIBRARIES vst3_test_host test_engine_control)

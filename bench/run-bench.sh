@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Builds the module, the test engines and the benchmark, then runs the benchmark under Wine in a
+# prefix of its own (build/wineprefix-bench) inside one X session. Works on a fresh Debian 12 machine:
+# it installs what it needs first. The product's registry key and install folder exist only while
+# the benchmark runs.
+# Usage: ./bench/run-bench.sh [<product>]   (default Korvathen)
+set -euo pipefail
+root=$(realpath "$(dirname "$0")/..")
+cd "$root"
+build=$(realpath -m "${BUILD_DIR:-build}")
+
+if [ -z "${PROJECT_BENCH_IN_X_SESSION:-}" ]; then
+  ./cmake/install-packages.sh
+  ./cmake/build-image-libs.sh "$build" cmake/mingw-w64-x86_64.cmake
+  cmake --preset default -B "$build" >/dev/null
+  cmake --build "$build" -j "$(nproc)" --target Korvathen_VST3 test_engines processing_bench
+  # One X display and one wineserver for the run, both started here and stopped at the end.
+  PROJECT_BENCH_IN_X_SESSION=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+fi
+
+module=$(find "$build/Korvathen_artefacts" -path '*/Korvathen.vst3/Contents/x86_64-win/Korvathen.vst3' -type f | head -n 1)
+bench="$build/bench/processing_bench.exe"
+for file in "$module" "$bench"; do
+  [ -n "$file" ] && [ -f "$file" ] || { echo "bench: missing build output ${file:-(module)}" >&2; exit 1; }
+done
+
+prefix="$build/wineprefix-bench"
+export PROJECT_WINEPREFIX="$prefix"
+stop_wineserver() { WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true; }
+stop_wineserver
+trap stop_wineserver EXIT
+"$root/cmake/wine-prefix.sh" "$prefix"
+
+windows_path() { local path=$1; echo "Z:${path//\//\\}"; }
+mkdir -p "$build/bench-work"
+export PROJECT_ENGINE_DIR PROJECT_MODULE_FILE PROJECT_WORK_DIR
+PROJECT_ENGINE_DIR=$(windows_path "$build/engines")
+PROJECT_MODULE_FILE=$(windows_path "$module")
+PROJECT_WORK_DIR=$(windows_path "$build/bench-work")
+"$root/cmake/wine-run.sh" "$bench" "$@"

@@ -1,0 +1,450 @@
+// Processing as a host sees it, through the built module: activation, rendering in both sample
+// sizes, "Bypass", latency and tail, and what the engine learns of offline processing. The engine's
+// own log, read through its test controls, shows what reached it.
+#include "EngineControl.h"
+#include "InstallFolder.h"
+#include "MessageBoxCapture.h"
+#include "ModuleCopy.h"
+#include "PluginInstance.h"
+#include "ScopedRegistryKey.h"
+#include "TestEnvironment.h"
+#include "Vst2Interface.h"
+#include "Vst3Module.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace Steinberg;
+
+namespace
+{
+constexpr double hostRate = 48000.0;
+constexpr int32 hostBlock = 256;
+
+std::string registryKeyOf (const std::string& product)
+{
+    const std::string key = product == "Korvathen" ? "Korvathen2" : product == "Brevola" ? "BrevolaX" : product;
+    return "Software\\Orvex\\" + key + "\\";
+}
+
+/** One product installed as its installer leaves it, the module loaded under the product's name,
+    one plug-in instance made from it, and the test controls of the very engine DLL the module
+    loaded. Members go in reverse order: the instance and module before the DLL is let go. */
+struct InstalledProduct
+{
+    explicit InstalledProduct (const std::string& productName)
+        : product (productName), folder (productName), key (registryKeyOf (productName)),
+          copy (testenv::moduleFile(), testenv::workDirectory() + productName + ".vst3")
+    {
+        const std::string engineFile = product + "X64.dll";
+        folder.addEngine (engineFile, engineFile);
+        key.setString ("Path", folder.path());
+        control = std::make_unique<EngineControl> (folder.path() + engineFile);
+
+        std::string error;
+        module = vst3host::Vst3Module::load (copy.path(), error);
+        if (module == nullptr)
+        {
+            failure = "module: " + error;
+            return;
+        }
+        instance = vst3host::PluginInstance::create (*module, error);
+        if (instance == nullptr)
+        {
+            failure = "instance: " + error;
+            return;
+        }
+        // The loader's scan instance is gone by now; the one left is the processor's.
+        if (control->isAvailable() && control->instanceCount() == 1)
+        {
+            effect = control->api().instanceAt (0);
+            serial = control->api().instanceSerial (effect);
+        }
+        if (serial == 0)
+            failure = "the engine's test controls show no single live instance";
+        else if (!capture.boxes().empty())
+            failure = "warning boxes: " + capture.describe();
+    }
+
+    ~InstalledProduct()
+    {
+        instance.reset();
+        module.reset();
+    }
+
+    bool ready() const { return failure.empty(); }
+
+    /** Dispatcher calls of the instance after a sequence, restricted to some opcodes. */
+    std::vector<TestEngineLogEntry> calls (uint64_t after, std::initializer_list<int> opcodes) const
+    {
+        auto entries = control->entriesOfKind (serial, TestEngineLogDispatcher, after);
+        entries.erase (
+            std::remove_if (entries.begin(), entries.end(),
+                            [&] (const TestEngineLogEntry& entry)
+                            { return std::find (opcodes.begin(), opcodes.end(), entry.opcode) == opcodes.end(); }),
+            entries.end());
+        return entries;
+    }
+
+    std::vector<TestEngineLogEntry> entries (int kind, uint64_t after) const
+    {
+        return control->entriesOfKind (serial, kind, after);
+    }
+
+    /** The ID of the VST3 "Bypass" parameter that JUCE's wrapper adds. */
+    Vst::ParamID bypassId() const
+    {
+        Vst::ParameterInfo info{};
+        const auto index = instance->findParameter ("Bypass");
+        EXPECT_GE (index, 0);
+        EXPECT_EQ (instance->parameterInfo (index, info), kResultOk);
+        EXPECT_NE (info.flags & Vst::ParameterInfo::kIsBypass, 0);
+        return info.id;
+    }
+
+    std::string product;
+    MessageBoxCapture capture;
+    InstallFolder folder;
+    ScopedRegistryKey key;
+    vst3host::ModuleCopy copy;
+    std::unique_ptr<EngineControl> control;
+    std::unique_ptr<vst3host::Vst3Module> module;
+    std::unique_ptr<vst3host::PluginInstance> instance;
+    void* effect = nullptr;
+    int serial = 0;
+    std::string failure;
+};
+
+/** An entry reduced to what the preparation tests compare: opcode and the argument that matters. */
+struct Call
+{
+    int opcode;
+    double argument;
+
+    bool operator== (const Call& other) const { return opcode == other.opcode && argument == other.argument; }
+};
+
+void PrintTo (const Call& call, std::ostream* os)
+{
+    *os << "{opcode " << call.opcode << ", " << call.argument << "}";
+}
+
+std::vector<Call> preparationCalls (const InstalledProduct& installed, uint64_t after)
+{
+    std::vector<Call> reduced;
+    for (const auto& entry :
+         installed.calls (after, {Vst2::effMainsChanged, Vst2::effSetSampleRate, Vst2::effSetBlockSize,
+                                  Vst2::effStartProcess, Vst2::effStopProcess}))
+        reduced.push_back (
+            {entry.opcode, entry.opcode == Vst2::effSetSampleRate ? entry.opt : static_cast<double> (entry.value)});
+    return reduced;
+}
+
+/** What JUCE's VST2 host does to an engine that it releases, then prepares at rate and block size. */
+std::vector<Call> releasedThenPrepared (double rate, int block)
+{
+    return {{Vst2::effStopProcess, 0},      {Vst2::effMainsChanged, 0},
+            {Vst2::effSetSampleRate, rate}, {Vst2::effSetBlockSize, static_cast<double> (block)},
+            {Vst2::effMainsChanged, 1},     {Vst2::effStartProcess, 0}};
+}
+
+std::vector<Call> released()
+{
+    return {{Vst2::effStopProcess, 0}, {Vst2::effMainsChanged, 0}};
+}
+
+/** Every audio and event bus on, as startProcessing does, without the set-up and activation. */
+void activateAllBuses (vst3host::PluginInstance& instance)
+{
+    for (const auto type : {Vst::kAudio, Vst::kEvent})
+        for (const auto direction : {Vst::kInput, Vst::kOutput})
+            for (int32 bus = 0; bus < instance.busCount (type, direction); ++bus)
+                instance.activateBus (type, direction, bus, true);
+}
+} // namespace
+
+class Activation : public testing::TestWithParam<const char*>
+{
+};
+
+TEST_P (Activation, PreparesTheEngineFromAReleasedStateAtEveryActivationAndOnlyThen)
+{
+    InstalledProduct installed (GetParam());
+    ASSERT_TRUE (installed.ready()) << installed.failure;
+    auto& instance = *installed.instance;
+
+    // NOTE: JUCE 7.0.5's setupProcessing only records the set-up; the engine learns of it when the
+    // host activates the component.
+    auto mark = installed.control->lastSequence();
+    ASSERT_EQ (instance.setupProcessing (hostRate, hostBlock), kResultOk);
+    activateAllBuses (instance);
+    EXPECT_EQ (preparationCalls (installed, mark), std::vector<Call>{});
+
+    mark = installed.control->lastSequence();
+    ASSERT_EQ (instance.setActive (true), kResultOk);
+    EXPECT_EQ (preparationCalls (installed, mark), releasedThenPrepared (hostRate, hostBlock));
+
+    mark = installed.control->lastSequence();
+    ASSERT_EQ (instance.setActive (false), kResultOk);
+    EXPECT_EQ (preparationCalls (installed, mark), released());
+
+    // A new set-up reaches the engine at the next activation, again from a released state.
+    mark = installed.control->lastSequence();
+    ASSERT_EQ (instance.setupProcessing (96000.0, 1024), kResultOk);
+    ASSERT_EQ (instance.setActive (true), kResultOk);
+    EXPECT_EQ (preparationCalls (installed, mark), releasedThenPrepared (96000.0, 1024));
+    instance.stopProcessing();
+}
+
+INSTANTIATE_TEST_SUITE_P (Products, Activation, testing::Values ("Korvathen", "Tolmar"));
+
+struct RenderCase
+{
+    const char* product;
+    int32 sampleSize;
+    const char* name;
+};
+
+const RenderCase renderCases[] = {
+    {"Korvathen", Vst::kSample32, "Korvathen32"},
+    {"Korvathen", Vst::kSample64, "Korvathen64"},
+    {"Tolmar", Vst::kSample32, "Tolmar32"},
+    {"Solventrix", Vst::kSample64, "Solventrix64"},
+};
+
+void PrintTo (const RenderCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class Rendering : public testing::TestWithParam<RenderCase>
+{
+};
+
+TEST_P (Rendering, ANoteInTheBlockSoundsFromItsOffsetInTheHostsBuffer)
+{
+    const auto& param = GetParam();
+    InstalledProduct installed (param.product);
+    ASSERT_TRUE (installed.ready()) << installed.failure;
+    auto& instance = *installed.instance;
+    const bool doubles = param.sampleSize == Vst::kSample64;
+
+    ASSERT_EQ (instance.processor()->canProcessSampleSize (param.sampleSize), kResultTrue);
+    ASSERT_EQ (instance.startProcessing (hostRate, hostBlock, param.sampleSize), kResultOk);
+
+    constexpr int32 noteOffset = 100;
+    const auto mark = installed.control->lastSequence();
+    vst3host::EventList events;
+    events.addNoteOn (noteOffset, 60, 0.8f);
+    ASSERT_EQ (instance.process (hostBlock, &events), kResultOk);
+
+    const auto midi = installed.entries (TestEngineLogMidiEvent, mark);
+    ASSERT_EQ (midi.size(), 1u);
+    EXPECT_EQ (midi[0].index, noteOffset);
+    EXPECT_EQ (midi[0].data[0], 0x90);
+    EXPECT_EQ (midi[0].data[1], 60);
+
+    const auto renders =
+        installed.entries (doubles ? TestEngineLogProcessDoubleReplacing : TestEngineLogProcessReplacing, mark);
+    ASSERT_EQ (renders.size(), 1u);
+    EXPECT_EQ (renders[0].index, hostBlock);
+    EXPECT_TRUE (installed.entries (doubles ? TestEngineLogProcessReplacing : TestEngineLogProcessDoubleReplacing, mark)
+                     .empty());
+
+    // The oscillator starts at phase 0, so the first sample that is not 0 follows the note's offset.
+    auto& outputs = instance.outputs();
+    ASSERT_EQ (outputs.isDoublePrecision(), doubles);
+    ASSERT_EQ (outputs.busCount(), 1);
+    ASSERT_EQ (outputs.channelCount (0), 2);
+    for (int32 channel = 0; channel < 2; ++channel)
+    {
+        SCOPED_TRACE ("channel " + std::to_string (channel));
+        int32 firstSound = -1;
+        for (int32 i = 0; i < hostBlock && firstSound < 0; ++i)
+            if (outputs.sample (0, channel, i) != 0.0)
+                firstSound = i;
+        EXPECT_EQ (firstSound, noteOffset + 1);
+    }
+    // What the engine rendered is what the host got.
+    EXPECT_GT (renders[0].opt, 0.0);
+    EXPECT_NEAR (outputs.peak (0, hostBlock), renders[0].opt, doubles ? 1e-12 : 1e-6);
+
+    // The engine instance's own precision stays single, whichever sample size the host processes.
+    for (const auto& precision : installed.calls (0, {Vst2::effSetProcessPrecision}))
+        EXPECT_EQ (precision.value, Vst2::kVstProcessPrecision32);
+    instance.stopProcessing();
+}
+
+INSTANTIATE_TEST_SUITE_P (Cases, Rendering, testing::ValuesIn (renderCases),
+                          [] (const testing::TestParamInfo<RenderCase>& info)
+                          { return std::string (info.param.name); });
+
+TEST (Rendering, DoublePrecisionIsRefusedWhenTheEngineHasNone)
+{
+    // Tolmar's engine cannot replace in double precision.
+    InstalledProduct installed ("Tolmar");
+    ASSERT_TRUE (installed.ready()) << installed.failure;
+    auto& instance = *installed.instance;
+
+    EXPECT_EQ (instance.processor()->canProcessSampleSize (Vst::kSample64), kResultFalse);
+    EXPECT_NE (instance.setupProcessing (hostRate, hostBlock, Vst::kSample64), kResultOk);
+    EXPECT_EQ (instance.processor()->canProcessSampleSize (Vst::kSample32), kResultTrue);
+}
+
+struct BypassCase
+{
+    const char* product;
+    double value;
+    bool bypassed;
+    const char* name;
+};
+
+// Korvathen's engine answers "bypass", so JUCE's VST2 host bypasses it with effSetBypass and still
+// runs it; Pellam's does not, so JUCE silences the block itself and the engine gets nothing.
+const BypassCase bypassCases[] = {
+    {"Korvathen", 0.0, false, "Korvathen_0"},  {"Korvathen", 0.49, false, "Korvathen_0_49"},
+    {"Korvathen", 0.5, true, "Korvathen_0_5"}, {"Korvathen", 1.0, true, "Korvathen_1"},
+    {"Pellam", 0.49, false, "Pellam_0_49"},    {"Pellam", 0.5, true, "Pellam_0_5"},
+};
+
+void PrintTo (const BypassCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class Bypass : public testing::TestWithParam<BypassCase>
+{
+};
+
+TEST_P (Bypass, FromHalfUpTheEnginesBypassedPathGetsTheBlockBelowItTheNormalOne)
+{
+    const auto& param = GetParam();
+    InstalledProduct installed (param.product);
+    ASSERT_TRUE (installed.ready()) << installed.failure;
+    auto& instance = *installed.instance;
+    const auto bypassId = installed.bypassId();
+    const bool engineBypasses = std::string (param.product) == "Korvathen";
+
+    ASSERT_EQ (instance.startProcessing (hostRate, hostBlock), kResultOk);
+
+    auto mark = installed.control->lastSequence();
+    vst3host::EventList events;
+    events.addNoteOn (0, 64, 0.8f);
+    vst3host::ParameterChanges changes;
+    changes.addChange (bypassId, 0, param.value);
+    ASSERT_EQ (instance.process (hostBlock, &events, &changes), kResultOk);
+    const double hostPeak = instance.outputs().peak (0, hostBlock);
+
+    const auto bypassCalls = installed.calls (mark, {Vst2::effSetBypass});
+    const auto renders = installed.entries (TestEngineLogProcessReplacing, mark);
+    if (!param.bypassed)
+    {
+        EXPECT_TRUE (bypassCalls.empty());
+        ASSERT_EQ (renders.size(), 1u);
+        EXPECT_GT (renders[0].opt, 0.0);
+        EXPECT_GT (hostPeak, 0.0);
+        instance.stopProcessing();
+        return;
+    }
+
+    EXPECT_EQ (hostPeak, 0.0);
+    if (engineBypasses)
+    {
+        ASSERT_EQ (bypassCalls.size(), 1u);
+        EXPECT_EQ (bypassCalls[0].value, 1);
+        ASSERT_EQ (renders.size(), 1u);
+        EXPECT_EQ (renders[0].opt, 0.0);
+    }
+    else
+    {
+        EXPECT_TRUE (bypassCalls.empty());
+        EXPECT_TRUE (renders.empty());
+        EXPECT_TRUE (installed.entries (TestEngineLogMidiEvent, mark).empty());
+    }
+
+    // Back below half, the engine plays again.
+    mark = installed.control->lastSequence();
+    events.clear();
+    events.addNoteOn (0, 67, 0.8f);
+    changes.clear();
+    changes.addChange (bypassId, 0, 0.0);
+    ASSERT_EQ (instance.process (hostBlock, &events, &changes), kResultOk);
+    EXPECT_GT (instance.outputs().peak (0, hostBlock), 0.0);
+    const auto bypassOff = installed.calls (mark, {Vst2::effSetBypass});
+    if (engineBypasses)
+    {
+        ASSERT_EQ (bypassOff.size(), 1u);
+        EXPECT_EQ (bypassOff[0].value, 0);
+    }
+    else
+    {
+        EXPECT_TRUE (bypassOff.empty());
+    }
+    instance.stopProcessing();
+}
+
+INSTANTIATE_TEST_SUITE_P (Cases, Bypass, testing::ValuesIn (bypassCases),
+                          [] (const testing::TestParamInfo<BypassCase>& info)
+                          { return std::string (info.param.name); });
+
+struct DelayCase
+{
+    const char* product;
+    uint32 tailSamples;
+};
+
+// Solventrix's engine reports 256 samples of latency and a tail of 44100 samples; Korvathen's neither.
+const DelayCase delayCases[] = {
+    {"Solventrix", 44100},
+    {"Korvathen", Vst::kNoTail},
+};
+
+void PrintTo (const DelayCase& c, std::ostream* os)
+{
+    *os << c.product;
+}
+
+class Delays : public testing::TestWithParam<DelayCase>
+{
+};
+
+TEST_P (Delays, LatencyIsAlwaysZeroAndTheTailIsTheEngines)
+{
+    InstalledProduct installed (GetParam().product);
+    ASSERT_TRUE (installed.ready()) << installed.failure;
+    auto& instance = *installed.instance;
+
+    ASSERT_EQ (instance.startProcessing (hostRate, hostBlock), kResultOk);
+    EXPECT_EQ (instance.processor()->getLatencySamples(), 0u);
+    EXPECT_EQ (instance.processor()->getTailSamples(), GetParam().tailSamples);
+    instance.stopProcessing();
+}
+
+INSTANTIATE_TEST_SUITE_P (Products, Delays, testing::ValuesIn (delayCases),
+                          [] (const testing::TestParamInfo<DelayCase>& info)
+                          { return std::string (info.param.product); });
+
+TEST (OfflineProcessing, TheEngineIsNotToldOfIt)
+{
+    InstalledProduct installed ("Korvathen");
+    ASSERT_TRUE (installed.ready()) << installed.failure;
+    auto& instance = *installed.instance;
+
+    ASSERT_EQ (instance.startProcessing (hostRate, hostBlock, Vst::kSample32, Vst::kOffline), kResultOk);
+    vst3host::EventList events;
+    events.addNoteOn (0, 60, 0.8f);
+    ASSERT_EQ (instance.process (hostBlock, &events), kResultOk);
+    EXPECT_GT (instance.outputs().peak (0, hostBlock), 0.0);
+
+    // The non-realtime flag stays on the processor: the engine instance answers as in realtime.
+    const auto level =
+        installed.control->api().callHost (installed.effect, Vst2::audioMasterGetCurrentProcessLevel, 0, 0, 0.0f);
+    EXPECT_EQ (level, 0);
+    EXPECT_NE (level, Vst2::kVstProcessLevelOffline);
+    instance.stopProcessing();
+}
