@@ -53,6 +53,14 @@ constexpr EngineConfig mirrowfane { "Mirrowfane", "Mirrowfane", vendor, 1400, fo
                                     CanDo::yes, CanDo::yes, CanDo::no, CanDo::yes, CanDo::no,
                                     0, 0, 600, 400, 0x2b5553, "Mirrowfane" };
 
+// 50 parameters: the hashed IDs of parameters 2 to 9 (50-57) are also the IDs of the "Bypass" (50)
+// and of the first MIDI-CC parameters (51-57) that the VST3 wrapper adds behind them.
+constexpr EngineConfig colliding { "Colliding", "Colliding", vendor, 1000, fourCharCode ("OCld"),
+                                   50, 1, ParameterLayout::plain,
+                                   true, false, true, true, false,
+                                   CanDo::yes, CanDo::no, CanDo::no, CanDo::unknown, CanDo::no,
+                                   0, 0, 400, 300, 0x40402b, "Colliding" };
+
 // The fixture that answers null from its entry point never gets this far; the row only names it.
 constexpr EngineConfig nullEffect { "Null Effect", "Null Effect", vendor, 1000, fourCharCode ("ONul"),
                                     0, 0, ParameterLayout::plain,
@@ -93,6 +101,7 @@ constexpr NamedLibrary libraries[] {
     { "Quendor", { EntryKind::instrument, quendor, nullptr, 0 } },
     { "Solventrix", { EntryKind::instrument, solventrix, nullptr, 0 } },
     { "Mirrowfane", { EntryKind::instrument, mirrowfane, nullptr, 0 } },
+    { "Colliding", { EntryKind::instrument, colliding, nullptr, 0 } },
     { "NullEffect", { EntryKind::nullEffect, nullEffect, nullptr, 0 } },
     { "Shell", { EntryKind::shell, shell, shellInstruments, 2 } },
 };

@@ -14,3 +14,6 @@ add_project_test(EngineBusLayoutTest SOURCES EngineBusLayoutTest.cpp LIBRARIES t
 add_project_test(LoaderTest SOURCES LoaderTest.cpp NEEDS_DISPLAY SERIAL LIBRARIES vst3_test_host test_engine_control)
 add_project_test(ModulePathTest SOURCES ModulePathTest.cpp SERIAL)
 add_project_test(ProcessingTest SOURCES ProcessingTest.cpp NEEDS_DISPLAY SERIAL LIBRARIES vst3_test_host test_engine_control)
+add_project_test(ModuleFileTest SOURCES ModuleFileTest.cpp LIBRARIES vst3_test_host version)
+add_project_test(ParameterIdTest SOURCES ParameterIdTest.cpp NEEDS_DISPLAY SERIAL LIBRARIES vst3_test_host test_engine_control)
+add_project_test(MidiMappingTest SOURCES MidiMappingTest.cpp NEEDS_DISPLAY SERIAL LIBRARIES vst3_test_host test_engine_control)

@@ -1,0 +1,371 @@
+// The parameter IDs that hosts store in their projects, as a host reads them from the controller:
+// the engine's parameters under the hashes of their decimal indexes, "Bypass", "Program" and the
+// 130 MIDI-CC parameters of one channel, for the test engines' parameter and program counts. Also:
+// a saved project reopens with the same IDs and values, and an engine whose parameter count makes
+// IDs collide neither crashes nor lets one parameter's change move another.
+#include "InstalledPlugin.h"
+#include "HostText.h"
+#include "Vst2Interface.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+using namespace Steinberg;
+
+namespace
+{
+constexpr Vst::ParamID bypassIdWithoutParameters = 0x62797073;   // "byps"
+constexpr Vst::ParamID programId = 0x70727374;                   // "prst"
+constexpr Vst::ParamID controllerOffsetWithoutParameters = 0x6D636D00;
+constexpr int controllerCount = 130;
+
+/** An engine parameter's ID: the hash of its index in decimal, 31 * hash + character, wrapping in 32
+    bits, with bit 31 cleared. */
+Vst::ParamID hashedId (int index)
+{
+    std::uint32_t hash = 0;
+    for (const char c : std::to_string (index))
+        hash = 31u * hash + static_cast<unsigned char> (c);
+    return hash & 0x7FFFFFFFu;
+}
+
+std::string titleOf (const Vst::ParameterInfo& info)
+{
+    return vst3host::toUtf8 (info.title, 128);
+}
+
+struct SpotId
+{
+    int position;
+    Vst::ParamID id;
+};
+
+struct SpotController
+{
+    Vst::CtrlNumber controller;
+    Vst::ParamID id;
+};
+
+struct EngineCase
+{
+    const char* label;
+    const char* product;
+    const char* builtEngine; // installed as the product's engine
+    int parameterCount;
+    bool hasProgramParameter; // more than one program
+    std::vector<SpotId> spotIds;
+    std::vector<SpotController> spotControllers;
+};
+
+const EngineCase engineCases[] = {
+    {"HundredParametersOneProgram", "Pellam", "PellamX64.dll", 100, false,
+     {{0, 48}, {9, 57}, {10, 1567}, {99, 1824}, {100, 100}},
+     {{0, 101}, {7, 108}, {128, 229}, {129, 230}}},
+    {"HundredParametersManyPrograms", "Brevola", "BrevolaX64.dll", 100, true,
+     {{0, 48}, {99, 1824}, {100, 100}, {101, programId}},
+     {{0, 102}, {7, 109}, {129, 231}}},
+    {"LayeredEngine", "Korvathen", "KorvathenX64.dll", 1224, true,
+     {{100, 48625}, {1224, 1224}, {1225, programId}},
+     {{7, 1233}}},
+    {"NoParameters", "Tolmar", "TolmarX64.dll", 0, true,
+     {{0, bypassIdWithoutParameters}, {1, programId}},
+     {{0, controllerOffsetWithoutParameters}, {7, controllerOffsetWithoutParameters + 7},
+      {129, controllerOffsetWithoutParameters + 129}}},
+    // Engine parameters 2-9 share their IDs 50-57 with "Bypass" and MIDI CC 0-6.
+    {"CollidingCount", "Pellam", "CollidingX64.dll", 50, false,
+     {{2, 50}, {3, 51}, {9, 57}, {10, 1567}, {50, 50}},
+     {{0, 51}, {6, 57}, {129, 180}}},
+};
+
+class ParameterIds : public testing::TestWithParam<EngineCase>
+{
+};
+} // namespace
+
+TEST_P (ParameterIds, FollowTheSchemeThatHostsStore)
+{
+    const auto& engine = GetParam();
+    InstalledPlugin installed (engine.product, engine.builtEngine);
+    ASSERT_TRUE (installed.failure.empty()) << installed.failure;
+    const auto& plugin = installed.plugin();
+    const auto infos = plugin.parameterInfos();
+
+    const int n = engine.parameterCount;
+    const int controllersAt = n + 1 + (engine.hasProgramParameter ? 1 : 0);
+    ASSERT_EQ (static_cast<int> (infos.size()), controllersAt + controllerCount);
+
+    for (int i = 0; i < n; ++i)
+        EXPECT_EQ (infos[(size_t) i].id, hashedId (i)) << "engine parameter " << i;
+
+    const auto& bypass = infos[(size_t) n];
+    EXPECT_EQ (titleOf (bypass), "Bypass");
+    EXPECT_EQ (bypass.id, n > 0 ? static_cast<Vst::ParamID> (n) : bypassIdWithoutParameters);
+    EXPECT_NE (bypass.flags & Vst::ParameterInfo::kIsBypass, 0);
+
+    if (engine.hasProgramParameter)
+    {
+        const auto& program = infos[(size_t) n + 1];
+        EXPECT_EQ (titleOf (program), "Program");
+        EXPECT_EQ (program.id, programId);
+        EXPECT_NE (program.flags & Vst::ParameterInfo::kIsProgramChange, 0);
+    }
+    else
+    {
+        EXPECT_EQ (plugin.findParameter ("Program"), -1);
+    }
+
+    // One channel's controllers, nothing for the other 15.
+    const Vst::ParamID offset = n > 0 ? static_cast<Vst::ParamID> (controllersAt) : controllerOffsetWithoutParameters;
+    for (int c = 0; c < controllerCount; ++c)
+    {
+        SCOPED_TRACE ("controller " + std::to_string (c));
+        const auto& info = infos[(size_t) (controllersAt + c)];
+        EXPECT_EQ (titleOf (info), "MIDI CC 0|" + std::to_string (c));
+        EXPECT_EQ (info.id, offset + static_cast<Vst::ParamID> (c));
+        EXPECT_EQ (info.flags, 0);
+        EXPECT_EQ (info.stepCount, 0);
+        EXPECT_EQ (info.defaultNormalizedValue, 0.0);
+        EXPECT_EQ (info.unitId, Vst::kRootUnitId);
+        EXPECT_EQ (vst3host::toUtf8 (info.shortTitle, 128), "");
+        EXPECT_EQ (vst3host::toUtf8 (info.units, 128), "");
+
+        // The controller's MIDI mapping names the same parameter.
+        Vst::ParamID mapped = 0xDEADBEEF;
+        EXPECT_TRUE (plugin.midiControllerParameter (0, static_cast<Vst::CtrlNumber> (c), mapped));
+        EXPECT_EQ (mapped, info.id);
+    }
+    EXPECT_EQ (plugin.findParameter ("MIDI CC 1|0"), -1);
+
+    // The values hosts have stored, as numbers rather than as the hash above.
+    for (const auto& spot : engine.spotIds)
+        EXPECT_EQ (infos[(size_t) spot.position].id, spot.id) << "position " << spot.position;
+    for (const auto& spot : engine.spotControllers)
+    {
+        Vst::ParamID mapped = 0xDEADBEEF;
+        EXPECT_TRUE (plugin.midiControllerParameter (0, spot.controller, mapped));
+        EXPECT_EQ (mapped, spot.id) << "controller " << spot.controller;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (TestEngines, ParameterIds, testing::ValuesIn (engineCases),
+                          [] (const testing::TestParamInfo<EngineCase>& info) { return std::string (info.param.label); });
+
+namespace
+{
+/** The controller's value of every parameter, by ID (a colliding ID keeps its last parameter's). */
+std::map<Vst::ParamID, double> valuesById (const vst3host::PluginInstance& plugin)
+{
+    std::map<Vst::ParamID, double> values;
+    for (const auto& info : plugin.parameterInfos())
+        values[info.id] = plugin.getParamNormalized (info.id);
+    return values;
+}
+
+std::vector<Vst::ParamID> idsOf (const vst3host::PluginInstance& plugin)
+{
+    std::vector<Vst::ParamID> ids;
+    for (const auto& info : plugin.parameterInfos())
+        ids.push_back (info.id);
+    return ids;
+}
+
+struct ProjectCase
+{
+    const char* label;
+    const char* product; // its own test engine: parameter values, or a chunk
+};
+
+class SavedProject : public testing::TestWithParam<ProjectCase>
+{
+};
+} // namespace
+
+TEST_P (SavedProject, ReopensWithTheSameParameterIdsAndValues)
+{
+    InstalledPlugin installed (GetParam().product);
+    ASSERT_TRUE (installed.failure.empty()) << installed.failure;
+    auto& saved = installed.plugin();
+
+    // The host automates three engine parameters, then saves the project.
+    const std::map<Vst::ParamID, double> automated = {{48, 0.25}, {1567, 0.75}, {1824, 0.5}};
+    ASSERT_EQ (saved.startProcessing (44100.0, 512), kResultOk);
+    vst3host::ParameterChanges changes;
+    for (const auto& [id, value] : automated)
+        changes.addChange (id, 0, value);
+    ASSERT_EQ (saved.process (512, nullptr, &changes), kResultOk);
+    saved.stopProcessing();
+    std::vector<unsigned char> project;
+    ASSERT_EQ (saved.getComponentState (project), kResultOk);
+    // The controller learns the engine's values from the component's state, as after a reload.
+    ASSERT_EQ (saved.setComponentState (project), kResultOk);
+    const auto savedValues = valuesById (saved);
+    for (const auto& [id, value] : automated)
+        EXPECT_NEAR (savedValues.at (id), value, 1e-6) << "ID " << id;
+
+    // Reopened: a second instance of the same module, given the saved state.
+    std::string error;
+    auto reopened = vst3host::PluginInstance::create (*installed.module, error);
+    ASSERT_NE (reopened, nullptr) << error;
+    ASSERT_EQ (reopened->setComponentState (project), kResultOk);
+    EXPECT_EQ (idsOf (*reopened), idsOf (saved));
+    const auto reopenedValues = valuesById (*reopened);
+    for (const auto& [id, value] : savedValues)
+        EXPECT_NEAR (reopenedValues.at (id), value, 1e-6) << "ID " << id;
+    reopened.reset();
+}
+
+INSTANTIATE_TEST_SUITE_P (StateForms, SavedProject,
+                          testing::Values (ProjectCase{"ParameterValues", "Pellam"}, ProjectCase{"Chunk", "Brevola"}),
+                          [] (const testing::TestParamInfo<ProjectCase>& info) { return std::string (info.param.label); });
+
+namespace
+{
+// The colliding engine (50 parameters, one program): the IDs 50-57 of engine parameters 2-9 are also
+// those of "Bypass" (50) and of MIDI CC 0-6 (51-57), which come later in the list.
+constexpr int collidingCount = 50;
+constexpr int firstShadowed = 2;
+constexpr int lastShadowed = 9;
+constexpr Vst::ParamID collidingBypassId = 50;
+
+bool isShadowed (int index)
+{
+    return index >= firstShadowed && index <= lastShadowed;
+}
+
+/** The engine parameters the engine's log shows set, with their last values. */
+std::map<int, double> engineValuesSet (const InstalledPlugin& installed, uint64_t after)
+{
+    std::map<int, double> values;
+    for (const auto& entry : installed.engineLog (TestEngineLogSetParameter, after))
+        values[entry.index] = entry.opt;
+    return values;
+}
+
+class CollidingIds : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE (installed.failure.empty()) << installed.failure;
+        ASSERT_EQ (installed.plugin().parameterCount(), collidingCount + 1 + controllerCount);
+        ASSERT_EQ (installed.plugin().startProcessing (44100.0, 512), kResultOk);
+    }
+
+    /** One block; true when the engine processed it (a bypassed plug-in does not ask it to). */
+    bool processBlock (vst3host::ParameterChanges* changes)
+    {
+        const auto before = installed.control->lastSequence();
+        EXPECT_EQ (installed.plugin().process (512, nullptr, changes), kResultOk);
+        return ! installed.engineLog (TestEngineLogProcessReplacing, before).empty() ||
+               ! installed.engineLog (TestEngineLogProcessDoubleReplacing, before).empty();
+    }
+
+    InstalledPlugin installed{"Pellam", "CollidingX64.dll"};
+};
+} // namespace
+
+TEST_F (CollidingIds, AHostChangeReachesOnlyTheParameterThatOwnsTheId)
+{
+    ASSERT_TRUE (processBlock (nullptr));
+
+    // Every engine parameter with an ID of its own gets exactly its value.
+    auto before = installed.control->lastSequence();
+    vst3host::ParameterChanges own;
+    std::map<int, double> sent;
+    for (int i = 0; i < collidingCount; ++i)
+        if (! isShadowed (i))
+            own.addChange (hashedId (i), 0, sent[i] = 0.05 + 0.9 * i / collidingCount);
+    EXPECT_TRUE (processBlock (&own));
+    const auto set = engineValuesSet (installed, before);
+    ASSERT_EQ (set.size(), sent.size());
+    for (const auto& [index, value] : sent)
+        EXPECT_NEAR (set.at (index), value, 1e-6) << "engine parameter " << index;
+
+    // A shared ID belongs to the later parameter: MIDI CC 0-6 reach the engine as controllers and
+    // set none of its parameters.
+    before = installed.control->lastSequence();
+    vst3host::ParameterChanges shared;
+    for (Vst::ParamID id = collidingBypassId + 1; id <= hashedId (lastShadowed); ++id)
+        shared.addChange (id, 0, 0.5);
+    EXPECT_TRUE (processBlock (&shared));
+    EXPECT_TRUE (engineValuesSet (installed, before).empty());
+    const auto midi = installed.engineLog (TestEngineLogMidiEvent, before);
+    ASSERT_EQ (midi.size(), 7u);
+    for (int c = 0; c < 7; ++c)
+    {
+        EXPECT_EQ (midi[(size_t) c].data[0], 0xB0);
+        EXPECT_EQ (midi[(size_t) c].data[1], c);
+        EXPECT_EQ (midi[(size_t) c].data[2], 64);
+    }
+
+    // ID 50 is "Bypass": the engine is no longer asked to play, and parameter 2 stays as it is.
+    before = installed.control->lastSequence();
+    vst3host::ParameterChanges bypass;
+    bypass.addChange (collidingBypassId, 0, 1.0);
+    processBlock (&bypass);
+    EXPECT_FALSE (processBlock (nullptr));
+    EXPECT_TRUE (engineValuesSet (installed, before).empty());
+    vst3host::ParameterChanges bypassOff;
+    bypassOff.addChange (collidingBypassId, 0, 0.0);
+    processBlock (&bypassOff);
+    EXPECT_TRUE (processBlock (nullptr));
+}
+
+TEST_F (CollidingIds, AnEngineChangeIsAnnouncedOnlyUnderAnIdOfItsOwn)
+{
+    auto& plugin = installed.plugin();
+    auto& handler = plugin.componentHandler();
+    const auto valuesBefore = valuesById (plugin);
+    handler.clear();
+
+    // The engine's own editor moves every parameter, with a gesture each, on the host's UI thread.
+    const auto& api = installed.control->api();
+    void* effect = api.instanceAt (0);
+    const auto before = installed.control->lastSequence();
+    for (int i = 0; i < collidingCount; ++i)
+    {
+        api.callHost (effect, Vst2::audioMasterBeginEdit, i, 0, 0.0f);
+        api.callHost (effect, Vst2::audioMasterAutomate, i, 0, 0.875f);
+        api.callHost (effect, Vst2::audioMasterEndEdit, i, 0, 0.0f);
+    }
+
+    std::set<Vst::ParamID> expectedIds;
+    for (int i = 0; i < collidingCount; ++i)
+        if (! isShadowed (i))
+            expectedIds.insert (hashedId (i));
+    for (const auto type : {vst3host::ComponentHandler::CallType::beginEdit, vst3host::ComponentHandler::CallType::performEdit,
+                            vst3host::ComponentHandler::CallType::endEdit})
+    {
+        std::set<Vst::ParamID> announced;
+        for (const auto& call : handler.calls (type))
+        {
+            announced.insert (call.id);
+            if (type == vst3host::ComponentHandler::CallType::performEdit)
+            {
+                EXPECT_NEAR (call.value, 0.875, 1e-6) << "ID " << call.id;
+            }
+        }
+        EXPECT_EQ (announced, expectedIds) << "call type " << static_cast<int> (type);
+    }
+
+    // "Bypass" and the MIDI-CC parameters keep their values in the controller...
+    const auto valuesAfter = valuesById (plugin);
+    for (Vst::ParamID id = collidingBypassId; id < collidingBypassId + 1 + controllerCount; ++id)
+        EXPECT_EQ (valuesAfter.at (id), valuesBefore.at (id)) << "ID " << id;
+
+    // ...and when the host hands its recorded edits to the processor, as DAWs do, the engine goes
+    // on playing, gets no controller and no parameter but the ones it moved itself.
+    vst3host::ParameterChanges recorded;
+    for (const auto& call : handler.calls (vst3host::ComponentHandler::CallType::performEdit))
+        recorded.addChange (call.id, 0, call.value);
+    EXPECT_TRUE (processBlock (&recorded));
+    EXPECT_TRUE (processBlock (nullptr));
+    EXPECT_TRUE (installed.engineLog (TestEngineLogMidiEvent, before).empty());
+    for (const auto& [index, value] : engineValuesSet (installed, before))
+        ADD_FAILURE() << "engine parameter " << index << " set to " << value;
+}
