@@ -17,3 +17,6 @@ add_project_test(ProcessingTest SOURCES ProcessingTest.cpp NEEDS_DISPLAY SERIAL 
 add_project_test(ModuleFileTest SOURCES ModuleFileTest.cpp LIBRARIES vst3_test_host version)
 add_project_test(ParameterIdTest SOURCES ParameterIdTest.cpp NEEDS_DISPLAY SERIAL LIBRARIES vst3_test_host test_engine_control)
 add_project_test(MidiMappingTest SOURCES MidiMappingTest.cpp NEEDS_DISPLAY SERIAL LIBRARIES vst3_test_host test_engine_control)
+add_project_test(RequestedEditorSizeTest SOURCES RequestedEditorSizeTest.cpp fakes/FakeEngineInstance.cpp NEEDS_DISPLAY LIBRARIES test_engine_control)
+add_project_test(EngineWindowSizingTest SOURCES EngineWindowSizingTest.cpp NEEDS_DISPLAY DPIS 120 144 LIBRARIES test_engine_control)
+add_project_test(ScreenDpiScaleTest SOURCES ScreenDpiScaleTest.cpp DPIS 120 144)
