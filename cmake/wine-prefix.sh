@@ -23,6 +23,9 @@ else
   wineserver -w
   # NOTE: with Wine's managed windows, every window close under Xvfb waits about 2 s.
   "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
+  # A crashing test program then prints its backtrace and ends, instead of waiting in Wine's crash
+  # dialog until CTest's timeout.
+  "$wine" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
 fi
 if [ -n "$dpi" ]; then
   # Every process started in this prefix from now on sees this screen DPI.

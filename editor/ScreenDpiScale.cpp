@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <limits>
+
 double screenDpiScale()
 {
     HDC screen = GetDC (nullptr);
@@ -14,5 +16,18 @@ double screenDpiScale()
 
 int physicalToLogicalPixels (int physicalPixels, double scale)
 {
-    return static_cast<int> (physicalPixels / scale);
+    const double logical = physicalPixels / scale;
+
+    // An engine may ask for any 32-bit size; below 96 DPI the quotient can leave the int range, where
+    // the conversion would be undefined.
+    constexpr double largest = std::numeric_limits<int>::max();
+    constexpr double smallest = std::numeric_limits<int>::min();
+
+    if (logical >= largest)
+        return std::numeric_limits<int>::max();
+
+    if (logical <= smallest)
+        return std::numeric_limits<int>::min();
+
+    return static_cast<int> (logical);
 }

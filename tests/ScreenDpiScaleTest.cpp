@@ -37,6 +37,8 @@ constexpr TruncationCase truncationCases[] {
     { "DividesInDoubleNotFloat", 16777217, 1.0, 16777217 },
     { "LargestInt32", INT_MAX, 1.0, INT_MAX },
     { "SmallestInt32", INT_MIN, 1.0, INT_MIN },
+    { "Below96DpiLargestStaysInRange", INT_MAX, 0.75, INT_MAX },
+    { "Below96DpiSmallestStaysInRange", INT_MIN, 0.75, INT_MIN },
 };
 
 class PhysicalToLogicalPixels : public testing::TestWithParam<TruncationCase>
