@@ -9,8 +9,10 @@
 // installs the product into the current Wine prefix's HKCU for the time of the run.
 //
 // Exit codes: 0 done, 1 set-up failed, 2 a rendering was silent or the two renderings differ.
+#include "DemoPhrase.h"
 #include "EngineLoader.h"
 #include "InstallFolder.h"
+#include "InstalledPlugin.h"
 #include "MessageBoxCapture.h"
 #include "MessagePump.h"
 #include "ModuleCopy.h"
@@ -42,60 +44,8 @@ constexpr int blockSizes[] = {32, 64, 256, 1024};
 /** Timed renderings of the phrase per path and block size, (a) and (b) taking turns. */
 constexpr int runsPerBlockSize = 15;
 constexpr int creations = 15;
+// Both bars of the phrase.
 constexpr double phraseSeconds = 6.0;
-
-struct Note
-{
-    int16 pitch;
-    double start;  // seconds
-    double length; // seconds
-    float velocity;
-};
-
-// Two bars of arpeggios, each closing on a four-note chord, then silence once the chord has decayed.
-constexpr Note phrase[] = {
-    {60, 0.00, 0.45, 0.80f}, {64, 0.50, 0.45, 0.75f}, {67, 1.00, 0.45, 0.75f}, {72, 1.50, 0.40, 0.85f},
-    {60, 2.00, 0.50, 0.70f}, {64, 2.00, 0.50, 0.70f}, {67, 2.00, 0.50, 0.70f}, {72, 2.00, 0.50, 0.70f},
-    {57, 3.00, 0.45, 0.80f}, {60, 3.50, 0.45, 0.75f}, {64, 4.00, 0.45, 0.75f}, {69, 4.50, 0.40, 0.85f},
-    {57, 5.00, 0.50, 0.70f}, {60, 5.00, 0.50, 0.70f}, {64, 5.00, 0.50, 0.70f}, {69, 5.00, 0.50, 0.70f},
-};
-
-int64 toSamples (double seconds)
-{
-    return static_cast<int64> (std::llround (seconds * sampleRate));
-}
-
-/** One MIDI event of the phrase, at its offset within a block. */
-struct BlockEvent
-{
-    int32 offset;
-    bool on;
-    int16 pitch;
-    float velocity;
-};
-
-/** The phrase cut into blocks: note-offs before note-ons at the same offset. */
-std::vector<std::vector<BlockEvent>> phraseBlocks (int32 blockSize)
-{
-    const auto total = toSamples (phraseSeconds);
-    std::vector<std::vector<BlockEvent>> blocks (static_cast<std::size_t> ((total + blockSize - 1) / blockSize));
-    for (const auto& note : phrase)
-    {
-        for (const bool on : {true, false})
-        {
-            const auto at = toSamples (on ? note.start : note.start + note.length);
-            if (at >= total)
-                continue;
-            blocks[static_cast<std::size_t> (at / blockSize)].push_back (
-                {static_cast<int32> (at % blockSize), on, note.pitch, note.velocity});
-        }
-    }
-    for (auto& block : blocks)
-        std::stable_sort (block.begin(), block.end(),
-                          [] (const BlockEvent& a, const BlockEvent& b)
-                          { return a.offset != b.offset ? a.offset < b.offset : (!a.on && b.on); });
-    return blocks;
-}
 
 double now()
 {
@@ -136,12 +86,6 @@ struct Timings
     }
 };
 
-std::string registryKeyOf (const std::string& product)
-{
-    const std::string key = product == "Korvathen" ? "Korvathen2" : product == "Brevola" ? "BrevolaX" : product;
-    return "Software\\Orvex\\" + key + "\\";
-}
-
 /** (a): one plug-in instance of the module, processing as a VST3 host does. */
 class ThroughModule
 {
@@ -158,17 +102,8 @@ public:
         if (instance.startProcessing (sampleRate, blockSize) != kResultOk)
             return false;
         events.clear();
-        for (const auto& block : phraseBlocks (blockSize))
-        {
-            events.emplace_back();
-            for (const auto& event : block)
-            {
-                if (event.on)
-                    events.back().addNoteOn (event.offset, event.pitch, event.velocity);
-                else
-                    events.back().addNoteOff (event.offset, event.pitch);
-            }
-        }
+        for (const auto& block : vst3host::DemoPhrase (sampleRate, phraseSeconds).blocks (blockSize))
+            vst3host::DemoPhrase::addTo (events.emplace_back(), block);
         size = blockSize;
         return true;
     }
@@ -236,7 +171,7 @@ public:
         buffer.setSize (channelCount, blockSize);
         buffer.clear();
         phraseMidi.clear();
-        for (const auto& block : phraseBlocks (blockSize))
+        for (const auto& block : vst3host::DemoPhrase (sampleRate, phraseSeconds).blocks (blockSize))
         {
             phraseMidi.emplace_back();
             for (const auto& event : block)
@@ -295,7 +230,7 @@ int runBench (const std::string& product)
     MessageBoxCapture warnings;
     InstallFolder folder (product + " bench");
     folder.addEngine (engineFile, engineFile);
-    ScopedRegistryKey key (registryKeyOf (product));
+    ScopedRegistryKey key (InstalledPlugin::registryKeyOf (product));
     key.setString ("Path", folder.path());
     const auto enginePath = folder.path() + engineFile;
 

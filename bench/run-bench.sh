@@ -18,20 +18,14 @@ if [ -z "${PROJECT_BENCH_IN_X_SESSION:-}" ]; then
   PROJECT_BENCH_IN_X_SESSION=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
 fi
 
-module=$(find "$build/Korvathen_artefacts" -path '*/Korvathen.vst3/Contents/x86_64-win/Korvathen.vst3' -type f | head -n 1)
+source "$root/tests/demo/install-product.sh"
+module=$(built_module "$build")
 bench="$build/bench/processing_bench.exe"
-for file in "$module" "$bench"; do
-  [ -n "$file" ] && [ -f "$file" ] || { echo "bench: missing build output ${file:-(module)}" >&2; exit 1; }
-done
+require_build_output bench module "$module"
+require_build_output bench processing_bench.exe "$bench"
 
-prefix="$build/wineprefix-bench"
-export PROJECT_WINEPREFIX="$prefix"
-stop_wineserver() { WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true; }
-stop_wineserver
-trap stop_wineserver EXIT
-"$root/cmake/wine-prefix.sh" "$prefix"
-
-windows_path() { local path=$1; echo "Z:${path//\//\\}"; }
+# The benchmark installs the product itself, into HKCU of this prefix, for the time of its run.
+use_own_wine_prefix "$build/wineprefix-bench"
 mkdir -p "$build/bench-work"
 export PROJECT_ENGINE_DIR PROJECT_MODULE_FILE PROJECT_WORK_DIR
 PROJECT_ENGINE_DIR=$(windows_path "$build/engines")

@@ -1,6 +1,7 @@
 // Bus layouts of WrapperProcessor around a real test engine hosted by JUCE's VST2 format (no input,
 // one stereo output): which layouts the pair accepts, that the engine follows each accepted one, and
 // that preparation brings the engine to a layout that reached only the processor.
+#include "BusLayouts.h"
 #include "EngineControl.h"
 #include "Vst2Interface.h"
 #include "WrappedTestEngine.h"
@@ -17,19 +18,6 @@ using BusesLayout = juce::AudioProcessor::BusesLayout;
 using juce::AudioChannelSet;
 
 constexpr const char* engineFile = "KorvathenX64.dll";
-
-BusesLayout makeLayout (std::initializer_list<AudioChannelSet> inputs, std::initializer_list<AudioChannelSet> outputs)
-{
-    BusesLayout layout;
-
-    for (const auto& set : inputs)
-        layout.inputBuses.add (set);
-
-    for (const auto& set : outputs)
-        layout.outputBuses.add (set);
-
-    return layout;
-}
 
 /** "in [] out [Stereo]": readable in a failure message, and equal exactly when the layouts are. */
 std::string describe (const BusesLayout& layout)

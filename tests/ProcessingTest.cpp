@@ -1,15 +1,8 @@
 // Processing as a host sees it, through the built module: activation, rendering in both sample
 // sizes, "Bypass", latency and tail, and what the engine learns of offline processing. The engine's
 // own log, read through its test controls, shows what reached it.
-#include "EngineControl.h"
-#include "InstallFolder.h"
-#include "MessageBoxCapture.h"
-#include "ModuleCopy.h"
-#include "PluginInstance.h"
-#include "ScopedRegistryKey.h"
-#include "TestEnvironment.h"
+#include "InstalledPlugin.h"
 #include "Vst2Interface.h"
-#include "Vst3Module.h"
 
 #include <gtest/gtest.h>
 
@@ -26,99 +19,29 @@ namespace
 constexpr double hostRate = 48000.0;
 constexpr int32 hostBlock = 256;
 
-std::string registryKeyOf (const std::string& product)
+/** Dispatcher calls of the plug-in's engine instance after a sequence, restricted to some opcodes. */
+std::vector<TestEngineLogEntry> dispatcherCalls (const InstalledPlugin& installed, uint64_t after,
+                                                 std::initializer_list<int> opcodes)
 {
-    const std::string key = product == "Korvathen" ? "Korvathen2" : product == "Brevola" ? "BrevolaX" : product;
-    return "Software\\Orvex\\" + key + "\\";
+    auto entries = installed.engineLog (TestEngineLogDispatcher, after);
+    entries.erase (std::remove_if (entries.begin(), entries.end(),
+                                   [&] (const TestEngineLogEntry& entry) {
+                                       return std::find (opcodes.begin(), opcodes.end(), entry.opcode) == opcodes.end();
+                                   }),
+                   entries.end());
+    return entries;
 }
 
-/** One product installed as its installer leaves it, the module loaded under the product's name,
-    one plug-in instance made from it, and the test controls of the very engine DLL the module
-    loaded. Members go in reverse order: the instance and module before the DLL is let go. */
-struct InstalledProduct
+/** The ID of the VST3 "Bypass" parameter that JUCE's wrapper adds. */
+Vst::ParamID bypassParameterId (const vst3host::PluginInstance& instance)
 {
-    explicit InstalledProduct (const std::string& productName)
-        : product (productName), folder (productName), key (registryKeyOf (productName)),
-          copy (testenv::moduleFile(), testenv::workDirectory() + productName + ".vst3")
-    {
-        const std::string engineFile = product + "X64.dll";
-        folder.addEngine (engineFile, engineFile);
-        key.setString ("Path", folder.path());
-        control = std::make_unique<EngineControl> (folder.path() + engineFile);
-
-        std::string error;
-        module = vst3host::Vst3Module::load (copy.path(), error);
-        if (module == nullptr)
-        {
-            failure = "module: " + error;
-            return;
-        }
-        instance = vst3host::PluginInstance::create (*module, error);
-        if (instance == nullptr)
-        {
-            failure = "instance: " + error;
-            return;
-        }
-        // The loader's scan instance is gone by now; the one left is the processor's.
-        if (control->isAvailable() && control->instanceCount() == 1)
-        {
-            effect = control->api().instanceAt (0);
-            serial = control->api().instanceSerial (effect);
-        }
-        if (serial == 0)
-            failure = "the engine's test controls show no single live instance";
-        else if (!capture.boxes().empty())
-            failure = "warning boxes: " + capture.describe();
-    }
-
-    ~InstalledProduct()
-    {
-        instance.reset();
-        module.reset();
-    }
-
-    bool ready() const { return failure.empty(); }
-
-    /** Dispatcher calls of the instance after a sequence, restricted to some opcodes. */
-    std::vector<TestEngineLogEntry> calls (uint64_t after, std::initializer_list<int> opcodes) const
-    {
-        auto entries = control->entriesOfKind (serial, TestEngineLogDispatcher, after);
-        entries.erase (
-            std::remove_if (entries.begin(), entries.end(),
-                            [&] (const TestEngineLogEntry& entry)
-                            { return std::find (opcodes.begin(), opcodes.end(), entry.opcode) == opcodes.end(); }),
-            entries.end());
-        return entries;
-    }
-
-    std::vector<TestEngineLogEntry> entries (int kind, uint64_t after) const
-    {
-        return control->entriesOfKind (serial, kind, after);
-    }
-
-    /** The ID of the VST3 "Bypass" parameter that JUCE's wrapper adds. */
-    Vst::ParamID bypassId() const
-    {
-        Vst::ParameterInfo info{};
-        const auto index = instance->findParameter ("Bypass");
-        EXPECT_GE (index, 0);
-        EXPECT_EQ (instance->parameterInfo (index, info), kResultOk);
-        EXPECT_NE (info.flags & Vst::ParameterInfo::kIsBypass, 0);
-        return info.id;
-    }
-
-    std::string product;
-    MessageBoxCapture capture;
-    InstallFolder folder;
-    ScopedRegistryKey key;
-    vst3host::ModuleCopy copy;
-    std::unique_ptr<EngineControl> control;
-    std::unique_ptr<vst3host::Vst3Module> module;
-    std::unique_ptr<vst3host::PluginInstance> instance;
-    void* effect = nullptr;
-    int serial = 0;
-    std::string failure;
-};
+    Vst::ParameterInfo info{};
+    const auto index = instance.findParameter ("Bypass");
+    EXPECT_GE (index, 0);
+    EXPECT_EQ (instance.parameterInfo (index, info), kResultOk);
+    EXPECT_NE (info.flags & Vst::ParameterInfo::kIsBypass, 0);
+    return info.id;
+}
 
 /** An entry reduced to what the preparation tests compare: opcode and the argument that matters. */
 struct Call
@@ -134,12 +57,12 @@ void PrintTo (const Call& call, std::ostream* os)
     *os << "{opcode " << call.opcode << ", " << call.argument << "}";
 }
 
-std::vector<Call> preparationCalls (const InstalledProduct& installed, uint64_t after)
+std::vector<Call> preparationCalls (const InstalledPlugin& installed, uint64_t after)
 {
     std::vector<Call> reduced;
-    for (const auto& entry :
-         installed.calls (after, {Vst2::effMainsChanged, Vst2::effSetSampleRate, Vst2::effSetBlockSize,
-                                  Vst2::effStartProcess, Vst2::effStopProcess}))
+    for (const auto& entry : dispatcherCalls (installed, after,
+                                              {Vst2::effMainsChanged, Vst2::effSetSampleRate, Vst2::effSetBlockSize,
+                                               Vst2::effStartProcess, Vst2::effStopProcess}))
         reduced.push_back (
             {entry.opcode, entry.opcode == Vst2::effSetSampleRate ? entry.opt : static_cast<double> (entry.value)});
     return reduced;
@@ -174,9 +97,9 @@ class Activation : public testing::TestWithParam<const char*>
 
 TEST_P (Activation, PreparesTheEngineFromAReleasedStateAtEveryActivationAndOnlyThen)
 {
-    InstalledProduct installed (GetParam());
-    ASSERT_TRUE (installed.ready()) << installed.failure;
-    auto& instance = *installed.instance;
+    InstalledPlugin installed (GetParam());
+    ASSERT_TRUE (installed.failure.empty()) << installed.failure;
+    auto& instance = installed.plugin();
 
     // NOTE: JUCE 7.0.5's setupProcessing only records the set-up; the engine learns of it when the
     // host activates the component.
@@ -229,9 +152,9 @@ class Rendering : public testing::TestWithParam<RenderCase>
 TEST_P (Rendering, ANoteInTheBlockSoundsFromItsOffsetInTheHostsBuffer)
 {
     const auto& param = GetParam();
-    InstalledProduct installed (param.product);
-    ASSERT_TRUE (installed.ready()) << installed.failure;
-    auto& instance = *installed.instance;
+    InstalledPlugin installed (param.product);
+    ASSERT_TRUE (installed.failure.empty()) << installed.failure;
+    auto& instance = installed.plugin();
     const bool doubles = param.sampleSize == Vst::kSample64;
 
     ASSERT_EQ (instance.processor()->canProcessSampleSize (param.sampleSize), kResultTrue);
@@ -243,18 +166,19 @@ TEST_P (Rendering, ANoteInTheBlockSoundsFromItsOffsetInTheHostsBuffer)
     events.addNoteOn (noteOffset, 60, 0.8f);
     ASSERT_EQ (instance.process (hostBlock, &events), kResultOk);
 
-    const auto midi = installed.entries (TestEngineLogMidiEvent, mark);
+    const auto midi = installed.engineLog (TestEngineLogMidiEvent, mark);
     ASSERT_EQ (midi.size(), 1u);
     EXPECT_EQ (midi[0].index, noteOffset);
     EXPECT_EQ (midi[0].data[0], 0x90);
     EXPECT_EQ (midi[0].data[1], 60);
 
     const auto renders =
-        installed.entries (doubles ? TestEngineLogProcessDoubleReplacing : TestEngineLogProcessReplacing, mark);
+        installed.engineLog (doubles ? TestEngineLogProcessDoubleReplacing : TestEngineLogProcessReplacing, mark);
     ASSERT_EQ (renders.size(), 1u);
     EXPECT_EQ (renders[0].index, hostBlock);
-    EXPECT_TRUE (installed.entries (doubles ? TestEngineLogProcessReplacing : TestEngineLogProcessDoubleReplacing, mark)
-                     .empty());
+    EXPECT_TRUE (
+        installed.engineLog (doubles ? TestEngineLogProcessReplacing : TestEngineLogProcessDoubleReplacing, mark)
+            .empty());
 
     // The oscillator starts at phase 0, so the first sample that is not 0 follows the note's offset.
     auto& outputs = instance.outputs();
@@ -275,7 +199,7 @@ TEST_P (Rendering, ANoteInTheBlockSoundsFromItsOffsetInTheHostsBuffer)
     EXPECT_NEAR (outputs.peak (0, hostBlock), renders[0].opt, doubles ? 1e-12 : 1e-6);
 
     // The engine instance's own precision stays single, whichever sample size the host processes.
-    for (const auto& precision : installed.calls (0, {Vst2::effSetProcessPrecision}))
+    for (const auto& precision : dispatcherCalls (installed, 0, {Vst2::effSetProcessPrecision}))
         EXPECT_EQ (precision.value, Vst2::kVstProcessPrecision32);
     instance.stopProcessing();
 }
@@ -287,9 +211,9 @@ INSTANTIATE_TEST_SUITE_P (Cases, Rendering, testing::ValuesIn (renderCases),
 TEST (Rendering, DoublePrecisionIsRefusedWhenTheEngineHasNone)
 {
     // Tolmar's engine cannot replace in double precision.
-    InstalledProduct installed ("Tolmar");
-    ASSERT_TRUE (installed.ready()) << installed.failure;
-    auto& instance = *installed.instance;
+    InstalledPlugin installed ("Tolmar");
+    ASSERT_TRUE (installed.failure.empty()) << installed.failure;
+    auto& instance = installed.plugin();
 
     EXPECT_EQ (instance.processor()->canProcessSampleSize (Vst::kSample64), kResultFalse);
     EXPECT_NE (instance.setupProcessing (hostRate, hostBlock, Vst::kSample64), kResultOk);
@@ -324,10 +248,10 @@ class Bypass : public testing::TestWithParam<BypassCase>
 TEST_P (Bypass, FromHalfUpTheEnginesBypassedPathGetsTheBlockBelowItTheNormalOne)
 {
     const auto& param = GetParam();
-    InstalledProduct installed (param.product);
-    ASSERT_TRUE (installed.ready()) << installed.failure;
-    auto& instance = *installed.instance;
-    const auto bypassId = installed.bypassId();
+    InstalledPlugin installed (param.product);
+    ASSERT_TRUE (installed.failure.empty()) << installed.failure;
+    auto& instance = installed.plugin();
+    const auto bypassId = bypassParameterId (instance);
     const bool engineBypasses = std::string (param.product) == "Korvathen";
 
     ASSERT_EQ (instance.startProcessing (hostRate, hostBlock), kResultOk);
@@ -340,8 +264,8 @@ TEST_P (Bypass, FromHalfUpTheEnginesBypassedPathGetsTheBlockBelowItTheNormalOne)
     ASSERT_EQ (instance.process (hostBlock, &events, &changes), kResultOk);
     const double hostPeak = instance.outputs().peak (0, hostBlock);
 
-    const auto bypassCalls = installed.calls (mark, {Vst2::effSetBypass});
-    const auto renders = installed.entries (TestEngineLogProcessReplacing, mark);
+    const auto bypassCalls = dispatcherCalls (installed, mark, {Vst2::effSetBypass});
+    const auto renders = installed.engineLog (TestEngineLogProcessReplacing, mark);
     if (!param.bypassed)
     {
         EXPECT_TRUE (bypassCalls.empty());
@@ -364,7 +288,7 @@ TEST_P (Bypass, FromHalfUpTheEnginesBypassedPathGetsTheBlockBelowItTheNormalOne)
     {
         EXPECT_TRUE (bypassCalls.empty());
         EXPECT_TRUE (renders.empty());
-        EXPECT_TRUE (installed.entries (TestEngineLogMidiEvent, mark).empty());
+        EXPECT_TRUE (installed.engineLog (TestEngineLogMidiEvent, mark).empty());
     }
 
     // Back below half, the engine plays again.
@@ -375,7 +299,7 @@ TEST_P (Bypass, FromHalfUpTheEnginesBypassedPathGetsTheBlockBelowItTheNormalOne)
     changes.addChange (bypassId, 0, 0.0);
     ASSERT_EQ (instance.process (hostBlock, &events, &changes), kResultOk);
     EXPECT_GT (instance.outputs().peak (0, hostBlock), 0.0);
-    const auto bypassOff = installed.calls (mark, {Vst2::effSetBypass});
+    const auto bypassOff = dispatcherCalls (installed, mark, {Vst2::effSetBypass});
     if (engineBypasses)
     {
         ASSERT_EQ (bypassOff.size(), 1u);
@@ -415,9 +339,9 @@ class Delays : public testing::TestWithParam<DelayCase>
 
 TEST_P (Delays, LatencyIsAlwaysZeroAndTheTailIsTheEngines)
 {
-    InstalledProduct installed (GetParam().product);
-    ASSERT_TRUE (installed.ready()) << installed.failure;
-    auto& instance = *installed.instance;
+    InstalledPlugin installed (GetParam().product);
+    ASSERT_TRUE (installed.failure.empty()) << installed.failure;
+    auto& instance = installed.plugin();
 
     ASSERT_EQ (instance.startProcessing (hostRate, hostBlock), kResultOk);
     EXPECT_EQ (instance.processor()->getLatencySamples(), 0u);
@@ -431,9 +355,9 @@ INSTANTIATE_TEST_SUITE_P (Products, Delays, testing::ValuesIn (delayCases),
 
 TEST (OfflineProcessing, TheEngineIsNotToldOfIt)
 {
-    InstalledProduct installed ("Korvathen");
-    ASSERT_TRUE (installed.ready()) << installed.failure;
-    auto& instance = *installed.instance;
+    InstalledPlugin installed ("Korvathen");
+    ASSERT_TRUE (installed.failure.empty()) << installed.failure;
+    auto& instance = installed.plugin();
 
     ASSERT_EQ (instance.startProcessing (hostRate, hostBlock, Vst::kSample32, Vst::kOffline), kResultOk);
     vst3host::EventList events;
@@ -443,7 +367,7 @@ TEST (OfflineProcessing, TheEngineIsNotToldOfIt)
 
     // The non-realtime flag stays on the processor: the engine instance answers as in realtime.
     const auto level =
-        installed.control->api().callHost (installed.effect, Vst2::audioMasterGetCurrentProcessLevel, 0, 0, 0.0f);
+        installed.control->api().callHost (installed.engineEffect, Vst2::audioMasterGetCurrentProcessLevel, 0, 0, 0.0f);
     EXPECT_EQ (level, 0);
     EXPECT_NE (level, Vst2::kVstProcessLevelOffline);
     instance.stopProcessing();

@@ -1,7 +1,8 @@
 // WrapperProcessor's preparation, processing and bus layouts against a fake engine instance that records
 // calls and can refuse layouts and bus changes.
 #include "WrapperProcessor.h"
-#include "fakes/FakeEngineInstance.h"
+#include "BusLayouts.h"
+#include "fakes/WrappedFakeEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -25,44 +26,6 @@ template <typename Case, typename = decltype (std::declval<const Case&>().name)>
 std::ostream& operator<< (std::ostream& os, const Case& row)
 {
     return os << row.name;
-}
-
-/** A processor around a fake engine, with the fake and its log kept at hand. */
-struct Rig
-{
-    explicit Rig (const BusesProperties& engineBuses) : Rig (std::make_unique<FakeEngineInstance> (engineBuses)) {}
-
-    explicit Rig (std::unique_ptr<FakeEngineInstance> fake)
-        : engine (*fake), log (fake->log), processor (std::make_unique<WrapperProcessor> (std::move (fake)))
-    {
-    }
-
-    FakeEngineInstance& engine;
-    std::shared_ptr<FakeEngineInstance::CallLog> log;
-    std::unique_ptr<WrapperProcessor> processor;
-};
-
-BusesProperties stereoOutput()
-{
-    return BusesProperties().withOutput ("Main Out", AudioChannelSet::stereo(), true);
-}
-
-BusesLayout makeLayout (std::initializer_list<AudioChannelSet> inputs, std::initializer_list<AudioChannelSet> outputs)
-{
-    BusesLayout layout;
-
-    for (const auto& set : inputs)
-        layout.inputBuses.add (set);
-
-    for (const auto& set : outputs)
-        layout.outputBuses.add (set);
-
-    return layout;
-}
-
-BusesLayout outputLayout (std::initializer_list<AudioChannelSet> outputs)
-{
-    return makeLayout ({}, outputs);
 }
 
 /** Answers the engine gives to successive bus-count questions; past the end it refuses. */
@@ -104,7 +67,7 @@ std::string prepareCall (double sampleRate, int blockSize)
 //==============================================================================
 TEST (WrapperProcessorPreparation, ReleasesSetsRateAlignsBusesAppliesTheLayoutThenPrepares)
 {
-    Rig rig (stereoOutput().withOutput ("Out 2", AudioChannelSet::stereo(), true));
+    WrappedFakeEngine rig (FakeEngineInstance::stereoOutput().withOutput ("Out 2", AudioChannelSet::stereo(), true));
     ASSERT_TRUE (rig.engine.removeBus (false));
     ASSERT_TRUE (rig.engine.setBusesLayout (outputLayout ({AudioChannelSet::mono()})));
     rig.engine.setRateAndBufferSizeDetails (44100.0, 512);
@@ -131,7 +94,7 @@ TEST (WrapperProcessorPreparation, ReleasesSetsRateAlignsBusesAppliesTheLayoutTh
 
 TEST (WrapperProcessorPreparation, PassesNeitherPrecisionNorOfflineModeToTheEngine)
 {
-    Rig rig (stereoOutput());
+    WrappedFakeEngine rig (FakeEngineInstance::stereoOutput());
     rig.processor->setProcessingPrecision (juce::AudioProcessor::doublePrecision);
     rig.processor->setNonRealtime (true);
 
@@ -145,7 +108,7 @@ TEST (WrapperProcessorPreparation, PassesNeitherPrecisionNorOfflineModeToTheEngi
 
 TEST (WrapperProcessorPreparation, PreparingTwiceReleasesAndPreparesTwice)
 {
-    Rig rig (stereoOutput());
+    WrappedFakeEngine rig (FakeEngineInstance::stereoOutput());
     rig.log->clear();
 
     rig.processor->prepareToPlay (44100.0, 512);
@@ -157,7 +120,7 @@ TEST (WrapperProcessorPreparation, PreparingTwiceReleasesAndPreparesTwice)
 
 TEST (WrapperProcessorPreparation, AnEngineThatRefusesTheLayoutIsStillPreparedWithItsOwn)
 {
-    Rig rig (stereoOutput());
+    WrappedFakeEngine rig (FakeEngineInstance::stereoOutput());
     ASSERT_TRUE (rig.engine.setBusesLayout (outputLayout ({AudioChannelSet::mono()})));
     rig.engine.acceptsLayout = [] (const BusesLayout&) { return false; };
     rig.log->clear();
@@ -200,7 +163,7 @@ TEST_P (WrapperProcessorBusAlignment, PreparationBringsTheEngineBusCountsToThePr
     for (int i = 0; i < row.outputs; ++i)
         buses.addBus (false, "Out " + juce::String (i + 1), AudioChannelSet::stereo(), true);
 
-    Rig rig (buses);
+    WrappedFakeEngine rig (buses);
 
     for (const bool isInput : {true, false})
     {
@@ -268,7 +231,7 @@ class WrapperProcessorLayoutSupport : public testing::TestWithParam<SupportCase>
 TEST_P (WrapperProcessorLayoutSupport, ComparesBusCountsWithTheEngineThenAsksIt)
 {
     const auto& row = GetParam();
-    Rig rig (stereoOutput());
+    WrappedFakeEngine rig (FakeEngineInstance::stereoOutput());
 
     for (int i = 0; i < row.outputsTheEngineAddedSince; ++i)
         ASSERT_TRUE (rig.engine.addBus (false));
@@ -338,7 +301,7 @@ class WrapperProcessorLayoutChange : public testing::TestWithParam<LayoutChangeC
 TEST_P (WrapperProcessorLayoutChange, ReachesTheEngineFirstAndTheProcessorOnlyWhenTheEngineTookIt)
 {
     const auto& row = GetParam();
-    Rig rig (stereoOutput());
+    WrappedFakeEngine rig (FakeEngineInstance::stereoOutput());
     ASSERT_TRUE (rig.engine.setBusesLayout (row.engineLayoutBefore));
     rig.engine.acceptsLayout = [accepts = row.engineAccepts] (const BusesLayout&) { return accepts; };
     rig.log->clear();
@@ -395,7 +358,7 @@ class WrapperProcessorProcessorOnlyLayout : public testing::TestWithParam<Proces
 TEST_P (WrapperProcessorProcessorOnlyLayout, TheNextPreparationBringsTheEngineToIt)
 {
     const auto& row = GetParam();
-    Rig rig (row.engineBuses);
+    WrappedFakeEngine rig (row.engineBuses);
 
     row.change (rig.engine, *rig.processor);
     ASSERT_NE (rig.engine.getBusesLayout(), rig.processor->getBusesLayout());
@@ -409,7 +372,7 @@ TEST_P (WrapperProcessorProcessorOnlyLayout, TheNextPreparationBringsTheEngineTo
 }
 
 const ProcessorOnlyLayoutCase processorOnlyLayoutCases[] = {
-    {"CurrentLayoutSetAgainWhileTheEngineDiffers", stereoOutput(),
+    {"CurrentLayoutSetAgainWhileTheEngineDiffers", FakeEngineInstance::stereoOutput(),
      [] (FakeEngineInstance& engine, WrapperProcessor& processor)
      {
          ASSERT_TRUE (engine.setBusesLayout (monoOut));
@@ -417,7 +380,7 @@ const ProcessorOnlyLayoutCase processorOnlyLayoutCases[] = {
      },
      stereoOut},
     // JUCE's single-bus change, as the preferred channel configuration and a bus activation make it.
-    {"SingleBusLayoutChange", stereoOutput(),
+    {"SingleBusLayoutChange", FakeEngineInstance::stereoOutput(),
      [] (FakeEngineInstance&, WrapperProcessor& processor)
      { ASSERT_TRUE (processor.setChannelLayoutOfBus (false, 0, AudioChannelSet::mono())); },
      monoOut},
@@ -449,9 +412,9 @@ class WrapperProcessorBusCountChange : public testing::TestWithParam<BusCountCas
 TEST_P (WrapperProcessorBusCountChange, ChangesTheEngineFirstAndCopiesItsNewBus)
 {
     const auto& row = GetParam();
-    Rig rig (BusesProperties()
-                 .withInput ("In", AudioChannelSet::stereo(), true)
-                 .withOutput ("Out", AudioChannelSet::stereo(), true));
+    WrappedFakeEngine rig (BusesProperties()
+                               .withInput ("In", AudioChannelSet::stereo(), true)
+                               .withOutput ("Out", AudioChannelSet::stereo(), true));
     (row.isInput ? rig.engine.newInputBus : rig.engine.newOutputBus) = row.engineNewBus;
     (row.adding ? rig.engine.acceptsBusAddition : rig.engine.acceptsBusRemoval) = answersInTurn (row.engineAnswers);
 
@@ -511,7 +474,7 @@ INSTANTIATE_TEST_SUITE_P (Cases, WrapperProcessorBusCountChange, testing::Values
 
 TEST (WrapperProcessorBusCountChange, ANewBusTakesTheEnginesEnabledByDefaultFlagNotItsCurrentState)
 {
-    Rig rig (stereoOutput());
+    WrappedFakeEngine rig (FakeEngineInstance::stereoOutput());
     rig.engine.newOutputBus = auxDisabledByDefault;
     rig.engine.onBusCountChanged = [&engine = rig.engine] { engine.enableAllBuses(); };
 
@@ -540,7 +503,7 @@ class WrapperProcessorProcessing : public testing::TestWithParam<ProcessingCase>
 TEST_P (WrapperProcessorProcessing, HandsTheHostsOwnBufferAndMidiObjectsToTheEngine)
 {
     const auto& row = GetParam();
-    Rig rig (stereoOutput());
+    WrappedFakeEngine rig (FakeEngineInstance::stereoOutput());
     rig.processor->prepareToPlay (48000.0, 256);
     juce::AudioBuffer<float> floatBuffer (2, 256);
     juce::AudioBuffer<double> doubleBuffer (2, 256);
@@ -575,7 +538,7 @@ INSTANTIATE_TEST_SUITE_P (Cases, WrapperProcessorProcessing, testing::ValuesIn (
 
 TEST (WrapperProcessorProcessing, ReleaseResourcesReleasesTheEngine)
 {
-    Rig rig (stereoOutput());
+    WrappedFakeEngine rig (FakeEngineInstance::stereoOutput());
     rig.processor->prepareToPlay (48000.0, 256);
     rig.log->clear();
 

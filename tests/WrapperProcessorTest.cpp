@@ -1,7 +1,8 @@
 // WrapperProcessor around a fake engine instance: construction from the engine's buses, the forwarded
 // operations, the relay of the engine's notifications, and destruction.
 #include "WrapperProcessor.h"
-#include "fakes/FakeEngineInstance.h"
+#include "BusLayouts.h"
+#include "fakes/WrappedFakeEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -24,39 +25,6 @@ std::ostream& operator<< (std::ostream& os, const Case& row)
     return os << row.name;
 }
 
-/** A processor around a fake engine, with the fake and its log kept at hand. */
-struct Rig
-{
-    explicit Rig (std::unique_ptr<FakeEngineInstance> fake)
-        : engine (*fake), log (fake->log), processor (std::make_unique<WrapperProcessor> (std::move (fake)))
-    {
-    }
-
-    FakeEngineInstance& engine;
-    std::shared_ptr<FakeEngineInstance::CallLog> log;
-    std::unique_ptr<WrapperProcessor> processor;
-};
-
-BusesProperties stereoOutput()
-{
-    return BusesProperties().withOutput ("Main Out", juce::AudioChannelSet::stereo(), true);
-}
-
-std::unique_ptr<FakeEngineInstance> fakeWith (const BusesProperties& buses)
-{
-    return std::make_unique<FakeEngineInstance> (buses);
-}
-
-BusesLayout outputLayout (std::initializer_list<juce::AudioChannelSet> outputs)
-{
-    BusesLayout layout;
-
-    for (const auto& set : outputs)
-        layout.outputBuses.add (set);
-
-    return layout;
-}
-
 //==============================================================================
 struct ConstructionCase
 {
@@ -74,7 +42,7 @@ class WrapperProcessorConstruction : public testing::TestWithParam<ConstructionC
 TEST_P (WrapperProcessorConstruction, CopiesTheEngineBusesAsTheyWereCreated)
 {
     const auto& row = GetParam();
-    auto fake = fakeWith (row.engineBuses);
+    auto fake = std::make_unique<FakeEngineInstance> (row.engineBuses);
 
     if (row.engineChangeSince)
         row.engineChangeSince (*fake);
@@ -82,7 +50,7 @@ TEST_P (WrapperProcessorConstruction, CopiesTheEngineBusesAsTheyWereCreated)
     const auto engineInputsBefore = FakeEngineInstance::busesText (*fake, true);
     const auto engineOutputsBefore = FakeEngineInstance::busesText (*fake, false);
 
-    Rig rig (std::move (fake));
+    WrappedFakeEngine rig (std::move (fake));
 
     EXPECT_EQ (FakeEngineInstance::busesText (*rig.processor, true), row.expectedInputs);
     EXPECT_EQ (FakeEngineInstance::busesText (*rig.processor, false), row.expectedOutputs);
@@ -94,7 +62,7 @@ TEST_P (WrapperProcessorConstruction, CopiesTheEngineBusesAsTheyWereCreated)
 
 const ConstructionCase constructionCases[] = {
     {"NoInputAndOneEnabledStereoOutput",
-     stereoOutput(),
+     FakeEngineInstance::stereoOutput(),
      nullptr,
      {},
      {"Main Out | default Stereo | current Stereo | enabled by default"}},
@@ -112,13 +80,13 @@ const ConstructionCase constructionCases[] = {
       "Out 2 | default Mono | current Disabled | disabled by default",
       "Out 3 | default 5.1 Surround | current 5.1 Surround | enabled by default"}},
     {"BusDisabledByDefaultStaysDisabledThoughTheEngineEnabledItSince",
-     stereoOutput().withOutput ("Aux", juce::AudioChannelSet::stereo(), false),
+     FakeEngineInstance::stereoOutput().withOutput ("Aux", juce::AudioChannelSet::stereo(), false),
      [] (FakeEngineInstance& engine) { ASSERT_TRUE (engine.enableAllBuses()); },
      {},
      {"Main Out | default Stereo | current Stereo | enabled by default",
       "Aux | default Stereo | current Disabled | disabled by default"}},
     {"CurrentLayoutOfTheEngineIsNotCopied",
-     stereoOutput(),
+     FakeEngineInstance::stereoOutput(),
      [] (FakeEngineInstance& engine)
      { ASSERT_TRUE (engine.setBusesLayout (outputLayout ({juce::AudioChannelSet::mono()}))); },
      {},
@@ -131,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P (Cases, WrapperProcessorConstruction, testing::ValuesIn
 
 TEST (WrapperProcessorConstruction, RegistersWithTheEngineOnceAndNothingElse)
 {
-    Rig rig (fakeWith (stereoOutput()));
+    WrappedFakeEngine rig (FakeEngineInstance::stereoOutput());
     const juce::AudioProcessorListener* processorAsListener = rig.processor.get();
 
     EXPECT_EQ (rig.engine.callTexts(),
@@ -192,7 +160,7 @@ class WrapperProcessorForwarding : public testing::TestWithParam<ForwardedCase>
 TEST_P (WrapperProcessorForwarding, CallsTheSameOperationOnTheEngineOnceAndReturnsItsAnswer)
 {
     const auto& row = GetParam();
-    Rig rig (fakeWith (stereoOutput()));
+    WrappedFakeEngine rig (FakeEngineInstance::stereoOutput());
     rig.log->clear();
 
     const auto result = row.call (*rig.processor);
@@ -366,7 +334,7 @@ TEST (WrapperProcessorForwarding, CoversEveryForwardedOperation)
 
 TEST (WrapperProcessorForwarding, ListenersAndPlayHeadStayOffTheProcessorItself)
 {
-    Rig rig (fakeWith (stereoOutput()));
+    WrappedFakeEngine rig (FakeEngineInstance::stereoOutput());
 
     rig.processor->setPlayHead (&probePlayHead);
 
@@ -452,7 +420,7 @@ class WrapperProcessorRelay : public testing::TestWithParam<RelayCase>
 {
 protected:
     RecordingListener listener; // outlives the processor and the engine it may sit on
-    Rig rig{fakeWith (stereoOutput())};
+    WrappedFakeEngine rig{FakeEngineInstance::stereoOutput()};
 };
 
 TEST_P (WrapperProcessorRelay, AListenerGivenToTheProcessorHearsTheEngineExactlyOnce)
@@ -515,7 +483,7 @@ class WrapperProcessorDestruction : public testing::TestWithParam<DestructionCas
 
 TEST_P (WrapperProcessorDestruction, ReleasesTheEngineThenDestroysIt)
 {
-    Rig rig (fakeWith (stereoOutput()));
+    WrappedFakeEngine rig (FakeEngineInstance::stereoOutput());
 
     if (GetParam().before)
         GetParam().before (*rig.processor);

@@ -8,6 +8,7 @@
 //
 // Exit codes: 0 rendered and written, 1 bad arguments or set-up, 2 the phrase is silent, 3 the file
 // cannot be written.
+#include "DemoPhrase.h"
 #include "PluginInstance.h"
 #include "Vst3Module.h"
 #include "HostText.h"
@@ -30,26 +31,8 @@ namespace
 constexpr double sampleRate = 44100.0;
 constexpr int32 blockSize = 512;
 constexpr int channelCount = 2;
+// The phrase's first bar: the arpeggio, its held chord and the chord's release.
 constexpr double phraseSeconds = 3.0;
-
-struct Note
-{
-    int16 pitch;
-    double start;  // seconds
-    double length; // seconds
-    float velocity;
-};
-
-// A rising arpeggio that ends on a held chord, leaving half a second for the release.
-constexpr Note phrase[] = {
-    {60, 0.00, 0.45, 0.80f}, {64, 0.50, 0.45, 0.75f}, {67, 1.00, 0.45, 0.75f}, {72, 1.50, 0.40, 0.85f},
-    {60, 2.00, 0.50, 0.70f}, {64, 2.00, 0.50, 0.70f}, {67, 2.00, 0.50, 0.70f}, {72, 2.00, 0.50, 0.70f},
-};
-
-int64 toSamples (double seconds)
-{
-    return static_cast<int64> (std::llround (seconds * sampleRate));
-}
 
 std::string defaultModulePath (const std::string& product)
 {
@@ -57,38 +40,6 @@ std::string defaultModulePath (const std::string& product)
     const char* commonFiles = std::getenv ("CommonProgramFiles");
     const std::string folder = commonFiles != nullptr ? commonFiles : "C:\\Program Files\\Common Files";
     return folder + "\\VST3\\" + product + ".vst3";
-}
-
-/** The events of one block [blockStart, blockStart + numSamples): note-offs before note-ons at the
-    same offset, so a repeated pitch retriggers. */
-void addPhraseEvents (vst3host::EventList& events, int64 blockStart, int32 numSamples)
-{
-    struct Timed
-    {
-        int32 offset;
-        bool on;
-        const Note* note;
-    };
-    std::vector<Timed> timed;
-    for (const auto& note : phrase)
-    {
-        const auto on = toSamples (note.start) - blockStart;
-        const auto off = toSamples (note.start + note.length) - blockStart;
-        if (on >= 0 && on < numSamples)
-            timed.push_back ({static_cast<int32> (on), true, &note});
-        if (off >= 0 && off < numSamples)
-            timed.push_back ({static_cast<int32> (off), false, &note});
-    }
-    std::stable_sort (timed.begin(), timed.end(),
-                      [] (const Timed& a, const Timed& b)
-                      { return a.offset != b.offset ? a.offset < b.offset : (!a.on && b.on); });
-    for (const auto& event : timed)
-    {
-        if (event.on)
-            events.addNoteOn (event.offset, event.note->pitch, event.note->velocity);
-        else
-            events.addNoteOff (event.offset, event.note->pitch);
-    }
 }
 
 /** Engine parameters come first, then the wrapper's "Bypass". */
@@ -167,7 +118,8 @@ int main (int argc, char** argv)
         return 1;
     }
 
-    const auto totalSamples = toSamples (phraseSeconds);
+    const vst3host::DemoPhrase phrase (sampleRate, phraseSeconds);
+    const auto totalSamples = phrase.lengthInSamples();
     std::vector<float> interleaved;
     interleaved.reserve (static_cast<std::size_t> (totalSamples * channelCount));
     double peak = 0.0;
@@ -175,7 +127,7 @@ int main (int argc, char** argv)
     {
         const auto numSamples = static_cast<int32> (std::min<int64> (blockSize, totalSamples - position));
         vst3host::EventList events;
-        addPhraseEvents (events, position, numSamples);
+        vst3host::DemoPhrase::addTo (events, phrase.eventsIn (position, numSamples));
         if (instance->process (numSamples, &events) != kResultOk)
         {
             std::fprintf (stderr, "process failed at sample %lld\n", static_cast<long long> (position));

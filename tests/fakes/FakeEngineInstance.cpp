@@ -19,6 +19,11 @@ std::string directionText (bool isInput)
 
 FakeEngineInstance::FakeEngineInstance (const BusesProperties& buses) : juce::AudioPluginInstance (buses) {}
 
+FakeEngineInstance::BusesProperties FakeEngineInstance::stereoOutput()
+{
+    return BusesProperties().withOutput ("Main Out", juce::AudioChannelSet::stereo(), true);
+}
+
 FakeEngineInstance::~FakeEngineInstance()
 {
     record ("~FakeEngineInstance()");

@@ -40,6 +40,9 @@ public:
 
     /** The buses as the engine creates them. */
     explicit FakeEngineInstance (const BusesProperties& buses);
+
+    /** The buses of a plain instrument engine: one enabled stereo output, "Main Out". */
+    static BusesProperties stereoOutput();
     ~FakeEngineInstance() override;
 
     /** The texts of the recorded calls, in order. */

@@ -45,7 +45,10 @@ struct InstalledPlugin
         else if (! capture.boxes().empty())
             failure = "warning boxes: " + capture.describe();
         else
-            engineSerial = control->api().instanceSerial (control->api().instanceAt (0));
+        {
+            engineEffect = control->api().instanceAt (0);
+            engineSerial = control->api().instanceSerial (engineEffect);
+        }
     }
 
     ~InstalledPlugin()
@@ -82,6 +85,8 @@ struct InstalledPlugin
     std::unique_ptr<EngineControl> control;
     std::unique_ptr<vst3host::Vst3Module> module;
     std::unique_ptr<vst3host::PluginInstance> instance;
+    /** The engine instance the plug-in instance drives (its AEffect), for the test controls. */
+    void* engineEffect = nullptr;
     int engineSerial = 0;
     /** Empty when everything above worked. */
     std::string failure;
