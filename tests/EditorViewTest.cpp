@@ -5,16 +5,10 @@
 // request again after a reopening, and survives being opened and closed many times while the engine
 // keeps asking for sizes from another thread.
 #include "EditorView.h"
-#include "EngineControl.h"
-#include "InstallFolder.h"
-#include "MessageBoxCapture.h"
+#include "InstalledProduct.h"
 #include "MessagePump.h"
-#include "PluginInstance.h"
-#include "ScopedRegistryKey.h"
-#include "TestEnvironment.h"
 #include "Vst2Interface.h"
 #include "Vst3Interfaces.h"
-#include "Vst3Module.h"
 
 #include <pluginterfaces/gui/iplugviewcontentscalesupport.h>
 
@@ -228,40 +222,28 @@ protected:
         std::unique_ptr<vst3host::EditorView> view;
     };
 
-    PlugView()
-    {
-        folder.addEngine ("KorvathenX64.dll", "KorvathenX64.dll");
-        key.setString ("Path", folder.path());
-        control = std::make_unique<EngineControl> (folder.path() + "KorvathenX64.dll");
-    }
-
     ~PlugView() override
     {
         plugins.clear();
-        module.reset();
-        EXPECT_TRUE (capture.boxes().empty()) << capture.describe();
+        product.module.reset();
+        EXPECT_TRUE (product.capture.boxes().empty()) << product.capture.describe();
     }
 
     void SetUp() override
     {
-        ASSERT_TRUE (control->isAvailable());
-        std::string error;
-        module = vst3host::Vst3Module::load (testenv::moduleFile(), error);
-        ASSERT_NE (module, nullptr) << error;
+        ASSERT_TRUE (product.control->isAvailable());
+        ASSERT_TRUE (product.failure.empty()) << product.failure;
     }
 
-    const TestEngineControlApi& engine() const { return control->api(); }
+    const TestEngineControlApi& engine() const { return product.control->api(); }
 
     /** A new plug-in instance; its engine instance is the newest live one. */
     Plugin& createPlugin()
     {
-        auto plugin = std::make_unique<Plugin>();
         std::string error;
-        plugin->instance = vst3host::PluginInstance::create (*module, error);
-        EXPECT_NE (plugin->instance, nullptr) << error;
-        if (plugin->instance != nullptr)
-            plugin->effect = engine().instanceAt (engine().instanceCount() - 1);
-        plugins.push_back (std::move (plugin));
+        auto created = product.createInstance (error);
+        EXPECT_NE (created.plugin, nullptr) << error;
+        plugins.push_back (std::make_unique<Plugin> (Plugin { std::move (created.plugin), created.engineEffect, nullptr }));
         return *plugins.back();
     }
 
@@ -318,11 +300,7 @@ protected:
         return static_cast<HWND> (engine().editorWindow (plugin.effect));
     }
 
-    MessageBoxCapture capture;
-    InstallFolder folder { "Korvathen" };
-    ScopedRegistryKey key { "Software\\Orvex\\Korvathen2\\" };
-    std::unique_ptr<EngineControl> control;
-    std::unique_ptr<vst3host::Vst3Module> module;
+    InstalledProduct product { "Korvathen", {}, InstalledProduct::ModuleFile::built };
     std::vector<std::unique_ptr<Plugin>> plugins;
 };
 
@@ -434,7 +412,7 @@ TEST_F (PlugView, OpensAndClosesFiftyTimesWhileTheEngineAsksForSizes)
     plugin.view.reset();
     vst3host::MessagePump::run (50);
     const auto windowsBefore = windowCountOfThisThread();
-    const auto firstSequence = control->lastSequence();
+    const auto firstSequence = product.control->lastSequence();
 
     constexpr int openings = 50;
     {
@@ -479,7 +457,7 @@ TEST_F (PlugView, OpensAndClosesFiftyTimesWhileTheEngineAsksForSizes)
 
     // Each opening opened the engine's editor once and each closing closed it once, in turn.
     std::vector<int> editorCalls;
-    for (const auto& entry : control->entriesOfKind (serial, TestEngineLogDispatcher, firstSequence))
+    for (const auto& entry : product.control->entriesOfKind (serial, TestEngineLogDispatcher, firstSequence))
         if (entry.opcode == Vst2::effEditOpen || entry.opcode == Vst2::effEditClose)
             editorCalls.push_back (entry.opcode);
     std::vector<int> expectedCalls;

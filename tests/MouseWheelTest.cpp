@@ -15,13 +15,7 @@
 // the engine's window and the focus on it too, so that either routing has the engine's window as the
 // target, and feed the wheel as real input, so that the hooks see it as they see a user's wheel.
 #include "EditorView.h"
-#include "EngineControl.h"
-#include "InstallFolder.h"
-#include "MessageBoxCapture.h"
-#include "PluginInstance.h"
-#include "ScopedRegistryKey.h"
-#include "TestEnvironment.h"
-#include "Vst3Module.h"
+#include "InstalledProduct.h"
 
 #include <gtest/gtest.h>
 
@@ -209,49 +203,40 @@ protected:
         std::unique_ptr<vst3host::EditorView> view;
     };
 
-    MouseWheel()
-    {
-        testHooks::reset();
-        folder.addEngine ("KorvathenX64.dll", "KorvathenX64.dll");
-        key.setString ("Path", folder.path());
-        control = std::make_unique<EngineControl> (folder.path() + "KorvathenX64.dll");
-    }
+    MouseWheel() { testHooks::reset(); }
 
     ~MouseWheel() override
     {
         plugins.clear();
-        module.reset();
+        product.module.reset();
         testHooks::reset();
-        EXPECT_TRUE (capture.boxes().empty()) << capture.describe();
+        EXPECT_TRUE (product.capture.boxes().empty()) << product.capture.describe();
     }
 
     void SetUp() override
     {
-        ASSERT_TRUE (control->isAvailable());
+        ASSERT_TRUE (product.control->isAvailable());
         ASSERT_TRUE (innerMouseHook.ok());
         ASSERT_TRUE (innerMessageHook.ok());
-        std::string error;
-        module = vst3host::Vst3Module::load (testenv::moduleFile(), error);
-        ASSERT_NE (module, nullptr) << error;
+        ASSERT_TRUE (product.failure.empty()) << product.failure;
     }
 
-    const TestEngineControlApi& engine() const { return control->api(); }
+    const TestEngineControlApi& engine() const { return product.control->api(); }
 
     /** A plug-in instance with its view open; view stays null (with a failure) when that fails. */
     Plugin& openPlugin()
     {
-        auto plugin = std::make_unique<Plugin>();
         std::string error;
-        plugin->instance = vst3host::PluginInstance::create (*module, error);
-        EXPECT_NE (plugin->instance, nullptr) << error;
-        if (plugin->instance != nullptr)
+        auto created = product.createInstance (error);
+        EXPECT_NE (created.plugin, nullptr) << error;
+        plugins.push_back (std::make_unique<Plugin> (Plugin { std::move (created.plugin), created.engineEffect, nullptr }));
+        auto& plugin = *plugins.back();
+        if (plugin.instance != nullptr)
         {
-            plugin->effect = engine().instanceAt (engine().instanceCount() - 1);
-            plugin->view = vst3host::EditorView::open (plugin->instance->controller(), error);
-            EXPECT_NE (plugin->view, nullptr) << error;
+            plugin.view = vst3host::EditorView::open (plugin.instance->controller(), error);
+            EXPECT_NE (plugin.view, nullptr) << error;
         }
-        plugins.push_back (std::move (plugin));
-        return *plugins.back();
+        return plugin;
     }
 
     HWND engineWindowOf (const Plugin& plugin) const { return static_cast<HWND> (engine().editorWindow (plugin.effect)); }
@@ -259,20 +244,18 @@ protected:
     /** The engine editor window's wheel messages, as its window procedure received them. */
     std::vector<TestEngineLogEntry> wheelMessagesOfEngine (uint64_t afterSequence) const
     {
-        auto entries = control->entriesOfKind (0, TestEngineLogEditorMouse, afterSequence);
+        auto entries = product.control->entriesOfKind (0, TestEngineLogEditorMouse, afterSequence);
         entries.erase (std::remove_if (entries.begin(), entries.end(),
                                        [] (const TestEngineLogEntry& entry) { return entry.opcode != WM_MOUSEWHEEL; }),
                        entries.end());
         return entries;
     }
 
-    MessageBoxCapture capture;
-    InstallFolder folder { "Korvathen" };
-    ScopedRegistryKey key { "Software\\Orvex\\Korvathen2\\" };
-    std::unique_ptr<EngineControl> control;
+    InstalledProduct product { "Korvathen", {}, InstalledProduct::ModuleFile::built };
+    // After the message-box capture's hooks, so that these are called before them; the module's own
+    // hooks come only with its first view.
     testHooks::Scoped innerMouseHook { WH_MOUSE, testHooks::innerMouse };
     testHooks::Scoped innerMessageHook { WH_GETMESSAGE, testHooks::innerMessage };
-    std::unique_ptr<vst3host::Vst3Module> module;
     std::vector<std::unique_ptr<Plugin>> plugins;
 };
 
@@ -361,7 +344,7 @@ TEST_F (MouseWheel, WheelOverTheEngineEditorReachesTheEngineWindowOnly)
     SetFocus (engineWindow);
     moveMouseTo (centreOf (engineWindow));
     pumpFor (100);
-    const auto before = control->lastSequence();
+    const auto before = product.control->lastSequence();
 
     std::vector<Retrieved> retrieved;
     turnWheel (WHEEL_DELTA);
@@ -472,7 +455,7 @@ TEST_F (MouseWheel, DISABLED_TracedHookLifetime)
     // A window of this thread that outlives both views, for the input that shows the hooks at work.
     const vst3host::HostWindow stimulusWindow (300, 200, L"stimulus");
     ASSERT_NE (stimulusWindow.handle(), nullptr);
-    const auto* base = reinterpret_cast<const char*> (module->handle());
+    const auto* base = reinterpret_cast<const char*> (product.module->handle());
     const auto* headers = reinterpret_cast<const IMAGE_NT_HEADERS*> (
         base + reinterpret_cast<const IMAGE_DOS_HEADER*> (base)->e_lfanew);
     char range[64];
