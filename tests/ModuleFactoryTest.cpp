@@ -109,7 +109,7 @@ protected:
 TEST_P (ModuleIdentity, FactoryInfoIsOrvexsWithUnicodeClassInfo)
 {
     PFactoryInfo info;
-    std::memset (&info, 0x55, sizeof (info));
+    std::memset (static_cast<void*> (&info), 0x55, sizeof (info));
     ASSERT_EQ (module->factoryInfo (info), kResultOk);
     EXPECT_EQ (fieldText (info.vendor, sizeof (info.vendor)), "Orvex");
     EXPECT_EQ (fieldText (info.url, sizeof (info.url)), "https://www.orvex-audio.example");
@@ -163,7 +163,8 @@ TEST_P (ModuleIdentity, RegistersTheTwoKorvathenClassesAlikeInEveryRecordForm)
 INSTANTIATE_TEST_SUITE_P (UnderAnyFileName, ModuleIdentity,
                           testing::Values (ModuleName{nullptr, "Built"}, ModuleName{"Pellam.vst3", "Pellam"},
                                            ModuleName{"No Such Product.vst3", "NoProduct"}),
-                          [] (const testing::TestParamInfo<ModuleName>& info) { return std::string (info.param.label); });
+                          [] (const testing::TestParamInfo<ModuleName>& info)
+                          { return std::string (info.param.label); });
 
 TEST (ModuleFactory, GetPluginFactoryCountsReferencesAndStartsAfreshAfterTheLastRelease)
 {
@@ -173,8 +174,10 @@ TEST (ModuleFactory, GetPluginFactoryCountsReferencesAndStartsAfreshAfterTheLast
     const auto library = LoadLibraryW (vst3host::toWide (copy.path()).c_str());
     ASSERT_NE (library, nullptr);
     using EntryFunction = bool (PLUGIN_API*)();
-    const auto initDll = reinterpret_cast<EntryFunction> (reinterpret_cast<void*> (GetProcAddress (library, "InitDll")));
-    const auto exitDll = reinterpret_cast<EntryFunction> (reinterpret_cast<void*> (GetProcAddress (library, "ExitDll")));
+    const auto initDll =
+        reinterpret_cast<EntryFunction> (reinterpret_cast<void*> (GetProcAddress (library, "InitDll")));
+    const auto exitDll =
+        reinterpret_cast<EntryFunction> (reinterpret_cast<void*> (GetProcAddress (library, "ExitDll")));
     const auto getFactory = reinterpret_cast<vst3host::Vst3Module::FactoryFunction> (
         reinterpret_cast<void*> (GetProcAddress (library, "GetPluginFactory")));
     ASSERT_TRUE (initDll != nullptr && exitDll != nullptr && getFactory != nullptr);
@@ -320,9 +323,10 @@ TEST_F (KorvathenInstalled, OffersOneMidiInputOfOneChannelAndOneStereoOutput)
     } missingEventBuses[] = {{Vst::kOutput, 0}, {Vst::kInput, 1}};
     for (const auto& missing : missingEventBuses)
     {
-        SCOPED_TRACE ("event bus " + std::to_string (missing.index) + (missing.direction == Vst::kInput ? " in" : " out"));
+        SCOPED_TRACE ("event bus " + std::to_string (missing.index) +
+                      (missing.direction == Vst::kInput ? " in" : " out"));
         Vst::BusInfo answer;
-        std::memset (&answer, 0x55, sizeof (answer));
+        std::memset (static_cast<void*> (&answer), 0x55, sizeof (answer));
         EXPECT_NE (instance->busInfo (Vst::kEvent, missing.direction, missing.index, answer), kResultOk);
         Vst::BusInfo zeroed;
         std::memset (&zeroed, 0, sizeof (zeroed));
