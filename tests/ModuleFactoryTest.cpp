@@ -3,6 +3,7 @@
 // buses, and one plug-in instance with the Korvathen test engine installed.
 #include "HostText.h"
 #include "InstallFolder.h"
+#include "InstalledProduct.h"
 #include "MessageBoxCapture.h"
 #include "ModuleCopy.h"
 #include "PluginInstance.h"
@@ -218,18 +219,12 @@ namespace
 class KorvathenInstalled : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        folder.addEngine ("KorvathenX64.dll", "KorvathenX64.dll");
-        key.setString ("Path", folder.path());
-        module = loadModule (testenv::moduleFile());
-        ASSERT_NE (module, nullptr);
-    }
+    void SetUp() override { ASSERT_TRUE (product.failure.empty()) << product.failure; }
 
     void TearDown() override
     {
-        module.reset();
-        EXPECT_TRUE (capture.boxes().empty()) << capture.describe();
+        product.module.reset();
+        EXPECT_TRUE (product.capture.boxes().empty()) << product.capture.describe();
     }
 
     std::unique_ptr<vst3host::PluginInstance> createInstance (vst3host::ConnectionMode connection)
@@ -237,16 +232,13 @@ protected:
         vst3host::InstanceOptions options;
         options.connection = connection;
         std::string error;
-        auto instance = vst3host::PluginInstance::create (*module, error, options);
+        auto instance = product.createInstance (error, options).plugin;
         EXPECT_NE (instance, nullptr) << error;
-        EXPECT_TRUE (capture.boxes().empty()) << capture.describe();
+        EXPECT_TRUE (product.capture.boxes().empty()) << product.capture.describe();
         return instance;
     }
 
-    MessageBoxCapture capture;
-    InstallFolder folder{"Korvathen"};
-    ScopedRegistryKey key{"Software\\Orvex\\Korvathen2\\"};
-    std::unique_ptr<vst3host::Vst3Module> module;
+    InstalledProduct product{"Korvathen", {}, InstalledProduct::ModuleFile::built};
 };
 
 class ModuleInstance : public KorvathenInstalled, public testing::WithParamInterface<vst3host::ConnectionMode>
