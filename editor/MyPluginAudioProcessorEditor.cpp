@@ -59,9 +59,13 @@ MyPluginAudioProcessorEditor::~MyPluginAudioProcessorEditor()
     hostedEditor.reset();
 }
 
-void MyPluginAudioProcessorEditor::paint (juce::Graphics&) {}
+void MyPluginAudioProcessorEditor::paint (juce::Graphics&)
+{
+}
 
-void MyPluginAudioProcessorEditor::resized() {}
+void MyPluginAudioProcessorEditor::resized()
+{
+}
 
 void MyPluginAudioProcessorEditor::timerCallback()
 {
@@ -91,8 +95,7 @@ void MyPluginAudioProcessorEditor::timerCallback()
     setSize (width, height);
 
     // Looked up again for every call, so a child list that changes while the children resize is followed.
-    const auto childAt = [this] (int index) -> juce::Component*
-    {
+    const auto childAt = [this] (int index) -> juce::Component* {
         if (auto* activeEditor = wrapperProcessor.getActiveEditor())
             return activeEditor->getChildComponent (index);
 

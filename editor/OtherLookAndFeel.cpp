@@ -20,23 +20,23 @@ Button* OtherLookAndFeel::createDocumentWindowButton (int buttonType)
 
     if (buttonType == DocumentWindow::closeButton)
     {
-        shape.addLineSegment ({0.0f, 0.0f, 1.0f, 1.0f}, crossThickness);
-        shape.addLineSegment ({1.0f, 0.0f, 0.0f, 1.0f}, crossThickness);
+        shape.addLineSegment ({ 0.0f, 0.0f, 1.0f, 1.0f }, crossThickness);
+        shape.addLineSegment ({ 1.0f, 0.0f, 0.0f, 1.0f }, crossThickness);
 
         return new myLookAndFeel_V4_DocumentWindowButton ("close", Colour (0xffaaaaaa), shape, shape);
     }
 
     if (buttonType == DocumentWindow::minimiseButton)
     {
-        shape.addLineSegment ({0.0f, 0.5f, 1.0f, 0.5f}, crossThickness);
+        shape.addLineSegment ({ 0.0f, 0.5f, 1.0f, 0.5f }, crossThickness);
 
         return new myLookAndFeel_V4_DocumentWindowButton ("minimise", Colour (0xffaaaaaa), shape, shape);
     }
 
     if (buttonType == DocumentWindow::maximiseButton)
     {
-        shape.addLineSegment ({0.5f, 0.0f, 0.5f, 1.0f}, crossThickness);
-        shape.addLineSegment ({0.0f, 0.5f, 1.0f, 0.5f}, crossThickness);
+        shape.addLineSegment ({ 0.5f, 0.0f, 0.5f, 1.0f }, crossThickness);
+        shape.addLineSegment ({ 0.0f, 0.5f, 1.0f, 0.5f }, crossThickness);
 
         Path fullscreenShape;
         fullscreenShape.startNewSubPath (45.0f, 100.0f);

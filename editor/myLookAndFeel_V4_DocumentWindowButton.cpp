@@ -3,8 +3,10 @@
 namespace juce
 {
 
-myLookAndFeel_V4_DocumentWindowButton::myLookAndFeel_V4_DocumentWindowButton (const String& name, Colour glyphColour,
-                                                                              const Path& normal, const Path& toggled)
+myLookAndFeel_V4_DocumentWindowButton::myLookAndFeel_V4_DocumentWindowButton (const String& name,
+                                                                              Colour glyphColour,
+                                                                              const Path& normal,
+                                                                              const Path& toggled)
     : Button (name), colour (glyphColour), normalShape (normal), toggledShape (toggled)
 {
 }
@@ -23,7 +25,7 @@ void myLookAndFeel_V4_DocumentWindowButton::paintButton (Graphics& g, bool shoul
     g.fillAll (background);
 
     // withAlpha replaces the alpha (0.6 gives 0x99) rather than scaling the colour's own.
-    g.setColour ((!isEnabled() || shouldDrawButtonAsDown) ? colour.withAlpha (0.6f) : colour);
+    g.setColour ((! isEnabled() || shouldDrawButtonAsDown) ? colour.withAlpha (0.6f) : colour);
 
     if (shouldDrawButtonAsHighlighted)
     {
@@ -38,7 +40,7 @@ void myLookAndFeel_V4_DocumentWindowButton::paintButton (Graphics& g, bool shoul
     const auto glyphArea = Justification (Justification::centred)
                                .appliedToRectangle (Rectangle<int> (getHeight(), getHeight()), getLocalBounds())
                                .toFloat()
-                               .reduced ((float)getHeight() * 0.3f);
+                               .reduced ((float) getHeight() * 0.3f);
 
     g.fillPath (shape, shape.getTransformToScaleToFit (glyphArea, true));
 }

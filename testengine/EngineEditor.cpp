@@ -44,7 +44,7 @@ bool EngineEditor::registerClass()
 
     UnregisterClassW (className, thisModule());
 
-    WNDCLASSEXW windowClass{};
+    WNDCLASSEXW windowClass {};
     windowClass.cbSize = sizeof (windowClass);
     windowClass.style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
     windowClass.lpfnWndProc = &EngineEditor::windowProc;
@@ -66,11 +66,11 @@ bool EngineEditor::open (HWND parent, int width, int height)
 {
     close();
 
-    if (parent == nullptr || !registerClass())
+    if (parent == nullptr || ! registerClass())
         return false;
 
-    HWND created = CreateWindowExW (0, className, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0,
-                                    width, height, parent, nullptr, thisModule(), this);
+    HWND created = CreateWindowExW (0, className, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
+                                    0, 0, width, height, parent, nullptr, thisModule(), this);
 
     if (created == nullptr)
     {
@@ -99,9 +99,9 @@ void EngineEditor::requestSize (int width, int height)
         return;
 
     if (GetWindowThreadProcessId (open, nullptr) == GetCurrentThreadId())
-        SendMessageW (open, resizeMessage, (WPARAM)width, (LPARAM)height);
+        SendMessageW (open, resizeMessage, (WPARAM) width, (LPARAM) height);
     else
-        PostMessageW (open, resizeMessage, (WPARAM)width, (LPARAM)height);
+        PostMessageW (open, resizeMessage, (WPARAM) width, (LPARAM) height);
 }
 
 LRESULT CALLBACK EngineEditor::windowProc (HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -134,43 +134,43 @@ LRESULT EngineEditor::handle (HWND window, UINT message, WPARAM wParam, LPARAM l
 
     switch (message)
     {
-    case resizeMessage:
-        resizingItself = true;
-        SetWindowPos (window, nullptr, 0, 0, (int)wParam, (int)lParam,
-                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
-        resizingItself = false;
-        return 0;
+        case resizeMessage:
+            resizingItself = true;
+            SetWindowPos (window, nullptr, 0, 0, (int) wParam, (int) lParam,
+                          SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+            resizingItself = false;
+            return 0;
 
-    case WM_WINDOWPOSCHANGING:
-        if (refusesResize && !resizingItself)
-            reinterpret_cast<WINDOWPOS*> (lParam)->flags |= SWP_NOSIZE;
-        break;
+        case WM_WINDOWPOSCHANGING:
+            if (refusesResize && ! resizingItself)
+                reinterpret_cast<WINDOWPOS*> (lParam)->flags |= SWP_NOSIZE;
+            break;
 
-    case WM_SIZE:
-        InvalidateRect (window, nullptr, TRUE);
-        break;
+        case WM_SIZE:
+            InvalidateRect (window, nullptr, TRUE);
+            break;
 
-    case WM_ERASEBKGND:
-        return 1;
+        case WM_ERASEBKGND:
+            return 1;
 
-    case WM_PAINT:
-        paint (window);
-        return 0;
+        case WM_PAINT:
+            paint (window);
+            return 0;
 
-    case WM_NCDESTROY:
-    {
-        // Also reached when the host destroys its window (and so ours) before effEditClose.
-        SetWindowLongPtrW (window, GWLP_USERDATA, 0);
-        HWND expected = window;
-        hwnd.compare_exchange_strong (expected, nullptr);
+        case WM_NCDESTROY:
+        {
+            // Also reached when the host destroys its window (and so ours) before effEditClose.
+            SetWindowLongPtrW (window, GWLP_USERDATA, 0);
+            HWND expected = window;
+            hwnd.compare_exchange_strong (expected, nullptr);
 
-        const std::lock_guard<std::mutex> guard (classLock);
-        --openWindows;
-        break;
-    }
+            const std::lock_guard<std::mutex> guard (classLock);
+            --openWindows;
+            break;
+        }
 
-    default:
-        break;
+        default:
+            break;
     }
 
     return DefWindowProcW (window, message, wParam, lParam);

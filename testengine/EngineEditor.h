@@ -48,7 +48,7 @@ private:
     std::string title;
     COLORREF background;
     MouseSink sink;
-    std::atomic<HWND> hwnd{nullptr};
-    std::atomic<bool> refusesResize{false};
+    std::atomic<HWND> hwnd { nullptr };
+    std::atomic<bool> refusesResize { false };
     bool resizingItself = false;
 };

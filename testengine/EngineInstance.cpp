@@ -32,7 +32,7 @@ void setStereo (VstSpeakerArrangement& arrangement)
 
 TestEngineLogEntry entryOf (int32_t kind, int32_t serial)
 {
-    TestEngineLogEntry entry{};
+    TestEngineLogEntry entry {};
     entry.kind = kind;
     entry.instance = serial;
     return entry;
@@ -42,15 +42,20 @@ TestEngineLogEntry entryOf (int32_t kind, int32_t serial)
 EngineInstance::EngineInstance (const EngineConfig& config, audioMasterCallback hostToUse, int32_t serial,
                                 const Options& initialOptions, const EngineConfig* shellInstrumentsToUse,
                                 int numShellInstrumentsToUse)
-    : engineConfig (config), host (hostToUse), serialNumber (serial), shellInstruments (shellInstrumentsToUse),
-      numShellInstruments (numShellInstrumentsToUse), catalog (config), bank (config, catalog),
+    : engineConfig (config),
+      host (hostToUse),
+      serialNumber (serial),
+      shellInstruments (shellInstrumentsToUse),
+      numShellInstruments (numShellInstrumentsToUse),
+      catalog (config),
+      bank (config, catalog),
       editor (config.effectName, toColorRef (config.editorColour),
               [this] (UINT message, WPARAM wParam, LPARAM lParam)
               {
                   auto entry = entryOf (TestEngineLogEditorMouse, serialNumber);
-                  entry.opcode = (int32_t)message;
-                  entry.value = (int64_t)wParam;
-                  entry.extra = (int64_t)lParam;
+                  entry.opcode = (int32_t) message;
+                  entry.value = (int64_t) wParam;
+                  entry.extra = (int64_t) lParam;
                   EngineLog::instance().add (entry);
               })
 {
@@ -66,11 +71,11 @@ EngineInstance::EngineInstance (const EngineConfig& config, audioMasterCallback 
     aeffect.numParams = bank.numParams();
     aeffect.numInputs = 0;
     aeffect.numOutputs = 2;
-    aeffect.flags = (config.hasEditor ? effFlagsHasEditor : 0) | (config.programChunks ? effFlagsProgramChunks : 0) |
-                    (config.canReplacing ? effFlagsCanReplacing : 0) |
-                    (config.canDoubleReplacing ? effFlagsCanDoubleReplacing : 0) |
-                    (config.noSoundInStop ? effFlagsNoSoundInStop : 0) |
-                    (shellInstruments == nullptr ? effFlagsIsSynth : 0);
+    aeffect.flags = (config.hasEditor ? effFlagsHasEditor : 0) | (config.programChunks ? effFlagsProgramChunks : 0)
+                    | (config.canReplacing ? effFlagsCanReplacing : 0)
+                    | (config.canDoubleReplacing ? effFlagsCanDoubleReplacing : 0)
+                    | (config.noSoundInStop ? effFlagsNoSoundInStop : 0)
+                    | (shellInstruments == nullptr ? effFlagsIsSynth : 0);
     aeffect.initialDelay = config.latencySamples;
     aeffect.object = this;
     aeffect.uniqueID = config.uniqueId;
@@ -90,8 +95,8 @@ EngineInstance* EngineInstance::fromEffect (AEffect* effect)
 }
 
 //==============================================================================
-VstIntPtr VSTCALLBACK EngineInstance::dispatcherProc (AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value,
-                                                      void* ptr, float opt)
+VstIntPtr VSTCALLBACK EngineInstance::dispatcherProc (AEffect* effect, VstInt32 opcode, VstInt32 index,
+                                                      VstIntPtr value, void* ptr, float opt)
 {
     auto* self = fromEffect (effect);
 
@@ -102,14 +107,14 @@ VstIntPtr VSTCALLBACK EngineInstance::dispatcherProc (AEffect* effect, VstInt32 
     auto entry = entryOf (TestEngineLogDispatcher, self->serialNumber);
     entry.opcode = opcode;
     entry.index = index;
-    entry.value = (int64_t)value;
+    entry.value = (int64_t) value;
     entry.opt = opt;
 
     if ((opcode == effCanDo || opcode == effSetProgramName) && ptr != nullptr)
         EngineLog::copyText (entry, static_cast<const char*> (ptr));
 
     if (opcode == effSetChunk)
-        entry.size = (int32_t)value;
+        entry.size = (int32_t) value;
 
     const uint64_t sequence = log.add (entry);
     self->holdIfArmed (opcode);
@@ -127,200 +132,198 @@ VstIntPtr VSTCALLBACK EngineInstance::dispatcherProc (AEffect* effect, VstInt32 
     }
 
     const VstIntPtr result = self->dispatch (opcode, index, value, ptr, opt, sequence);
-    log.finish (sequence, (int64_t)result);
+    log.finish (sequence, (int64_t) result);
     return result;
 }
 
 VstIntPtr EngineInstance::dispatch (VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt,
                                     uint64_t sequence)
 {
-    char text[textAnswerBytes]{};
+    char text[textAnswerBytes] {};
 
     switch (opcode)
     {
-    case effOpen:
-        return 0;
+        case effOpen:
+            return 0;
 
-    case effSetProgram:
-        bank.setCurrent ((int)value);
-        return 0;
+        case effSetProgram:
+            bank.setCurrent ((int) value);
+            return 0;
 
-    case effGetProgram:
-        return bank.current();
+        case effGetProgram:
+            return bank.current();
 
-    case effSetProgramName:
-        if (ptr != nullptr)
+        case effSetProgramName:
+            if (ptr != nullptr)
+            {
+                char name[ProgramBank::nameBytes];
+                std::snprintf (name, sizeof (name), "%s", static_cast<const char*> (ptr));
+                bank.setCurrentName (name);
+            }
+            return 0;
+
+        case effGetProgramName:
+            bank.name (bank.current(), text);
+            return answerText (ptr, text, ProgramBank::nameBytes, sequence) != 0 && bank.numPrograms() > 0 ? 1 : 0;
+
+        case effGetProgramNameIndexed:
+            if (! bank.name (index, text))
+                return 0;
+            return answerText (ptr, text, ProgramBank::nameBytes, sequence);
+
+        case effGetParamLabel:
+            catalog.label (index, text);
+            return answerText (ptr, text, kVstMaxParamStrLen, sequence);
+
+        case effGetParamDisplay:
+            catalog.display (index, bank.value (index), text);
+            return answerText (ptr, text, kVstMaxParamStrLen, sequence);
+
+        case effGetParamName:
+            catalog.name (index, text);
+            return answerText (ptr, text, ParameterCatalog::nameBytes, sequence);
+
+        case effCanBeAutomated:
+            return catalog.canBeAutomated (index) ? 1 : 0;
+
+        case effSetSampleRate:
+            synth.setSampleRate (opt);
+            return 0;
+
+        case effSetBlockSize:
+            return 0;
+
+        case effMainsChanged:
+            synth.reset();
+            return 0;
+
+        case effEditGetRect:
         {
-            char name[ProgramBank::nameBytes];
-            std::snprintf (name, sizeof (name), "%s", static_cast<const char*> (ptr));
-            bank.setCurrentName (name);
+            if (! engineConfig.hasEditor || ptr == nullptr || option (TestEngineOptionEditorHasRect) == 0)
+                return 0;
+
+            rect.top = 0;
+            rect.left = 0;
+            rect.right = (VstInt16) editorSize (TestEngineOptionEditorWidth, engineConfig.editorWidth);
+            rect.bottom = (VstInt16) editorSize (TestEngineOptionEditorHeight, engineConfig.editorHeight);
+            *static_cast<ERect**> (ptr) = &rect;
+            return 1;
         }
-        return 0;
 
-    case effGetProgramName:
-        bank.name (bank.current(), text);
-        return answerText (ptr, text, ProgramBank::nameBytes, sequence) != 0 && bank.numPrograms() > 0 ? 1 : 0;
+        case effEditOpen:
+        {
+            if (! engineConfig.hasEditor)
+                return 0;
 
-    case effGetProgramNameIndexed:
-        if (!bank.name (index, text))
-            return 0;
-        return answerText (ptr, text, ProgramBank::nameBytes, sequence);
+            const int64_t windowWidth = option (TestEngineOptionEditorWindowWidth);
+            const int64_t windowHeight = option (TestEngineOptionEditorWindowHeight);
+            const int width = windowWidth > 0 ? (int) windowWidth : editorSize (TestEngineOptionEditorWidth, engineConfig.editorWidth);
+            const int height = windowHeight > 0 ? (int) windowHeight : editorSize (TestEngineOptionEditorHeight, engineConfig.editorHeight);
 
-    case effGetParamLabel:
-        catalog.label (index, text);
-        return answerText (ptr, text, kVstMaxParamStrLen, sequence);
+            editor.setRefusesResize (option (TestEngineOptionEditorRefusesResize) != 0);
+            return editor.open (static_cast<HWND> (ptr), width, height) ? 1 : 0;
+        }
 
-    case effGetParamDisplay:
-        catalog.display (index, bank.value (index), text);
-        return answerText (ptr, text, kVstMaxParamStrLen, sequence);
+        case effEditClose:
+            editor.close();
+            return engineConfig.hasEditor ? 1 : 0;
 
-    case effGetParamName:
-        catalog.name (index, text);
-        return answerText (ptr, text, ParameterCatalog::nameBytes, sequence);
+        case effIdentify:
+            return fourCharCode ("NvEf");
 
-    case effCanBeAutomated:
-        return catalog.canBeAutomated (index) ? 1 : 0;
+        case effGetChunk:
+        {
+            if (! engineConfig.programChunks || ptr == nullptr)
+                return 0;
 
-    case effSetSampleRate:
-        synth.setSampleRate (opt);
-        return 0;
+            chunk = bank.saveChunk (index != 0);
+            *static_cast<void**> (ptr) = chunk.data();
+            return (VstIntPtr) chunk.size();
+        }
 
-    case effSetBlockSize:
-        return 0;
+        case effSetChunk:
+            if (! engineConfig.programChunks || value <= 0)
+                return 0;
+            return bank.loadChunk (index != 0, ptr, (size_t) value) ? 1 : 0;
 
-    case effMainsChanged:
-        synth.reset();
-        return 0;
+        case effProcessEvents:
+            return processEvents (static_cast<const VstEvents*> (ptr));
 
-    case effEditGetRect:
-    {
-        if (!engineConfig.hasEditor || ptr == nullptr || option (TestEngineOptionEditorHasRect) == 0)
-            return 0;
+        case effGetOutputProperties:
+        {
+            if (ptr == nullptr || index < 0 || index >= aeffect.numOutputs)
+                return 0;
 
-        rect.top = 0;
-        rect.left = 0;
-        rect.right = (VstInt16)editorSize (TestEngineOptionEditorWidth, engineConfig.editorWidth);
-        rect.bottom = (VstInt16)editorSize (TestEngineOptionEditorHeight, engineConfig.editorHeight);
-        *static_cast<ERect**> (ptr) = &rect;
-        return 1;
-    }
+            auto& pin = *static_cast<VstPinProperties*> (ptr);
+            std::memset (&pin, 0, sizeof (pin));
+            std::snprintf (pin.label, sizeof (pin.label), "Main Out %d", index + 1);
+            std::snprintf (pin.shortLabel, sizeof (pin.shortLabel), "Out%d", index + 1);
+            pin.flags = kVstPinIsActive | kVstPinUseSpeaker | (index % 2 == 0 ? kVstPinIsStereo : 0);
+            pin.arrangementType = kSpeakerArrStereo;
+            return 1;
+        }
 
-    case effEditOpen:
-    {
-        if (!engineConfig.hasEditor)
-            return 0;
-
-        const int64_t windowWidth = option (TestEngineOptionEditorWindowWidth);
-        const int64_t windowHeight = option (TestEngineOptionEditorWindowHeight);
-        const int width =
-            windowWidth > 0 ? (int)windowWidth : editorSize (TestEngineOptionEditorWidth, engineConfig.editorWidth);
-        const int height =
-            windowHeight > 0 ? (int)windowHeight : editorSize (TestEngineOptionEditorHeight, engineConfig.editorHeight);
-
-        editor.setRefusesResize (option (TestEngineOptionEditorRefusesResize) != 0);
-        return editor.open (static_cast<HWND> (ptr), width, height) ? 1 : 0;
-    }
-
-    case effEditClose:
-        editor.close();
-        return engineConfig.hasEditor ? 1 : 0;
-
-    case effIdentify:
-        return fourCharCode ("NvEf");
-
-    case effGetChunk:
-    {
-        if (!engineConfig.programChunks || ptr == nullptr)
+        case effGetInputProperties:
             return 0;
 
-        chunk = bank.saveChunk (index != 0);
-        *static_cast<void**> (ptr) = chunk.data();
-        return (VstIntPtr)chunk.size();
-    }
+        case effGetPlugCategory:
+            return shellInstruments != nullptr ? kPlugCategShell : kPlugCategSynth;
 
-    case effSetChunk:
-        if (!engineConfig.programChunks || value <= 0)
+        case effSetSpeakerArrangement:
+        {
+            const auto* in = reinterpret_cast<const VstSpeakerArrangement*> (value);
+            const auto* out = static_cast<const VstSpeakerArrangement*> (ptr);
+            const bool inputFits = in == nullptr || in->numChannels == 0;
+            return (inputFits && out != nullptr && out->numChannels == 2) ? 1 : 0;
+        }
+
+        case effGetSpeakerArrangement:
+            if (value == 0 || ptr == nullptr)
+                return 0;
+            *reinterpret_cast<VstSpeakerArrangement**> (value) = &inputArrangement;
+            *static_cast<VstSpeakerArrangement**> (ptr) = &outputArrangement;
+            return 1;
+
+        case effSetBypass:
+            bypassed = value != 0;
+            return engineConfig.bypass == CanDo::yes ? 1 : 0;
+
+        case effGetEffectName:
+            return answerText (ptr, engineConfig.effectName, kVstMaxEffectNameLen, sequence);
+
+        case effGetVendorString:
+            return answerText (ptr, engineConfig.vendorString, kVstMaxVendorStrLen, sequence);
+
+        case effGetProductString:
+            return answerText (ptr, engineConfig.productString, kVstMaxProductStrLen, sequence);
+
+        case effGetVendorVersion:
+            return engineConfig.vendorVersion;
+
+        case effCanDo:
+            return ptr != nullptr ? canDo (static_cast<const char*> (ptr)) : 0;
+
+        case effGetTailSize:
+            return engineConfig.tailSamples;
+
+        case effGetVstVersion:
+            return vstVersion;
+
+        case effShellGetNextPlugin:
+        {
+            if (shellInstruments == nullptr || nextShellInstrument >= numShellInstruments)
+                return 0;
+
+            const auto& next = shellInstruments[nextShellInstrument++];
+            answerText (ptr, next.effectName, kVstMaxProductStrLen, sequence);
+            return next.uniqueId;
+        }
+
+        case effSetProcessPrecision:
+            return engineConfig.canDoubleReplacing || value == kVstProcessPrecision32 ? 1 : 0;
+
+        default:
             return 0;
-        return bank.loadChunk (index != 0, ptr, (size_t)value) ? 1 : 0;
-
-    case effProcessEvents:
-        return processEvents (static_cast<const VstEvents*> (ptr));
-
-    case effGetOutputProperties:
-    {
-        if (ptr == nullptr || index < 0 || index >= aeffect.numOutputs)
-            return 0;
-
-        auto& pin = *static_cast<VstPinProperties*> (ptr);
-        std::memset (&pin, 0, sizeof (pin));
-        std::snprintf (pin.label, sizeof (pin.label), "Main Out %d", index + 1);
-        std::snprintf (pin.shortLabel, sizeof (pin.shortLabel), "Out%d", index + 1);
-        pin.flags = kVstPinIsActive | kVstPinUseSpeaker | (index % 2 == 0 ? kVstPinIsStereo : 0);
-        pin.arrangementType = kSpeakerArrStereo;
-        return 1;
-    }
-
-    case effGetInputProperties:
-        return 0;
-
-    case effGetPlugCategory:
-        return shellInstruments != nullptr ? kPlugCategShell : kPlugCategSynth;
-
-    case effSetSpeakerArrangement:
-    {
-        const auto* in = reinterpret_cast<const VstSpeakerArrangement*> (value);
-        const auto* out = static_cast<const VstSpeakerArrangement*> (ptr);
-        const bool inputFits = in == nullptr || in->numChannels == 0;
-        return (inputFits && out != nullptr && out->numChannels == 2) ? 1 : 0;
-    }
-
-    case effGetSpeakerArrangement:
-        if (value == 0 || ptr == nullptr)
-            return 0;
-        *reinterpret_cast<VstSpeakerArrangement**> (value) = &inputArrangement;
-        *static_cast<VstSpeakerArrangement**> (ptr) = &outputArrangement;
-        return 1;
-
-    case effSetBypass:
-        bypassed = value != 0;
-        return engineConfig.bypass == CanDo::yes ? 1 : 0;
-
-    case effGetEffectName:
-        return answerText (ptr, engineConfig.effectName, kVstMaxEffectNameLen, sequence);
-
-    case effGetVendorString:
-        return answerText (ptr, engineConfig.vendorString, kVstMaxVendorStrLen, sequence);
-
-    case effGetProductString:
-        return answerText (ptr, engineConfig.productString, kVstMaxProductStrLen, sequence);
-
-    case effGetVendorVersion:
-        return engineConfig.vendorVersion;
-
-    case effCanDo:
-        return ptr != nullptr ? canDo (static_cast<const char*> (ptr)) : 0;
-
-    case effGetTailSize:
-        return engineConfig.tailSamples;
-
-    case effGetVstVersion:
-        return vstVersion;
-
-    case effShellGetNextPlugin:
-    {
-        if (shellInstruments == nullptr || nextShellInstrument >= numShellInstruments)
-            return 0;
-
-        const auto& next = shellInstruments[nextShellInstrument++];
-        answerText (ptr, next.effectName, kVstMaxProductStrLen, sequence);
-        return next.uniqueId;
-    }
-
-    case effSetProcessPrecision:
-        return engineConfig.canDoubleReplacing || value == kVstProcessPrecision32 ? 1 : 0;
-
-    default:
-        return 0;
     }
 }
 
@@ -340,19 +343,19 @@ VstIntPtr EngineInstance::canDo (const char* text) const
     {
         const char* name;
         CanDo answer;
-    } answers[]{
-        {"receiveVstMidiEvent", engineConfig.receiveMidi},
-        {"receiveVstEvents", engineConfig.receiveMidi},
-        {"sendVstMidiEvent", engineConfig.sendMidi},
-        {"sendVstEvents", engineConfig.sendMidi},
-        {"MPE", engineConfig.mpe},
-        {"supportsViewDpiScaling", engineConfig.viewDpiScaling},
-        {"bypass", engineConfig.bypass},
+    } answers[] {
+        { "receiveVstMidiEvent", engineConfig.receiveMidi },
+        { "receiveVstEvents", engineConfig.receiveMidi },
+        { "sendVstMidiEvent", engineConfig.sendMidi },
+        { "sendVstEvents", engineConfig.sendMidi },
+        { "MPE", engineConfig.mpe },
+        { "supportsViewDpiScaling", engineConfig.viewDpiScaling },
+        { "bypass", engineConfig.bypass },
     };
 
     for (const auto& answer : answers)
         if (std::strcmp (answer.name, text) == 0)
-            return (VstIntPtr)answer.answer;
+            return (VstIntPtr) answer.answer;
 
     return 0;
 }
@@ -360,7 +363,7 @@ VstIntPtr EngineInstance::canDo (const char* text) const
 int EngineInstance::editorSize (int optionIndex, int configured) const
 {
     const int64_t set = option (optionIndex);
-    return set == unsetOption ? configured : (int)set;
+    return set == unsetOption ? configured : (int) set;
 }
 
 //==============================================================================
@@ -385,7 +388,7 @@ VstIntPtr EngineInstance::processEvents (const VstEvents* events)
         if (event->type == kVstMidiType)
         {
             const auto* midi = reinterpret_cast<const VstMidiEvent*> (event);
-            const uint8_t bytes[3]{(uint8_t)midi->midiData[0], (uint8_t)midi->midiData[1], (uint8_t)midi->midiData[2]};
+            const uint8_t bytes[3] { (uint8_t) midi->midiData[0], (uint8_t) midi->midiData[1], (uint8_t) midi->midiData[2] };
             std::memcpy (entry.data, bytes, sizeof (bytes));
             entry.size = 3;
             synth.queueMidi (event->deltaFrames, bytes);
@@ -397,9 +400,7 @@ VstIntPtr EngineInstance::processEvents (const VstEvents* events)
 
             if (sysex->sysexDump != nullptr && sysex->dumpBytes > 0)
                 std::memcpy (entry.data, sysex->sysexDump,
-                             (size_t)(sysex->dumpBytes < (VstInt32)sizeof (entry.data)
-                                          ? sysex->dumpBytes
-                                          : (VstInt32)sizeof (entry.data)));
+                             (size_t) (sysex->dumpBytes < (VstInt32) sizeof (entry.data) ? sysex->dumpBytes : (VstInt32) sizeof (entry.data)));
         }
 
         log.add (entry);
@@ -429,7 +430,7 @@ void EngineInstance::process (int kind, Sample** outputs, VstInt32 sampleFrames,
             if (replace)
                 for (int channel = 0; channel < aeffect.numOutputs; ++channel)
                     if (outputs[channel] != nullptr)
-                        std::fill (outputs[channel], outputs[channel] + sampleFrames, (Sample)0);
+                        std::fill (outputs[channel], outputs[channel] + sampleFrames, (Sample) 0);
         }
         else
         {
@@ -437,12 +438,11 @@ void EngineInstance::process (int kind, Sample** outputs, VstInt32 sampleFrames,
         }
     }
 
-    log.update (sequence,
-                [peak] (TestEngineLogEntry& done)
-                {
-                    done.opt = peak;
-                    done.finished = 1;
-                });
+    log.update (sequence, [peak] (TestEngineLogEntry& done)
+    {
+        done.opt = peak;
+        done.finished = 1;
+    });
 }
 
 void VSTCALLBACK EngineInstance::processProc (AEffect* effect, float**, float** outputs, VstInt32 sampleFrames)
@@ -457,8 +457,7 @@ void VSTCALLBACK EngineInstance::processReplacingProc (AEffect* effect, float**,
         self->process (TestEngineLogProcessReplacing, outputs, sampleFrames, true);
 }
 
-void VSTCALLBACK EngineInstance::processDoubleReplacingProc (AEffect* effect, double**, double** outputs,
-                                                             VstInt32 sampleFrames)
+void VSTCALLBACK EngineInstance::processDoubleReplacingProc (AEffect* effect, double**, double** outputs, VstInt32 sampleFrames)
 {
     if (auto* self = fromEffect (effect))
         self->process (TestEngineLogProcessDoubleReplacing, outputs, sampleFrames, true);
@@ -497,7 +496,7 @@ int64_t EngineInstance::callHost (int32_t opcode, int32_t index, int64_t value, 
         {
             setOption (TestEngineOptionEditorWidth, index);
             setOption (TestEngineOptionEditorHeight, value);
-            editor.requestSize (index, (int)value);
+            editor.requestSize (index, (int) value);
         }
     }
 
@@ -509,8 +508,7 @@ int64_t EngineInstance::callHost (int32_t opcode, int32_t index, int64_t value, 
     entry.opt = opt;
     const uint64_t sequence = log.add (entry);
 
-    const int64_t result =
-        host != nullptr ? (int64_t)host (&aeffect, opcode, index, (VstIntPtr)value, nullptr, opt) : 0;
+    const int64_t result = host != nullptr ? (int64_t) host (&aeffect, opcode, index, (VstIntPtr) value, nullptr, opt) : 0;
     log.finish (sequence, result);
     return result;
 }
@@ -518,7 +516,7 @@ int64_t EngineInstance::callHost (int32_t opcode, int32_t index, int64_t value, 
 void EngineInstance::setOption (int optionIndex, int64_t value)
 {
     if (optionIndex >= 0 && optionIndex < engineOptionSlots)
-        options[(size_t)optionIndex] = value;
+        options[(size_t) optionIndex] = value;
 }
 
 int64_t EngineInstance::option (int optionIndex) const
@@ -526,7 +524,7 @@ int64_t EngineInstance::option (int optionIndex) const
     if (optionIndex < 0 || optionIndex >= engineOptionSlots)
         return 0;
 
-    return options[(size_t)optionIndex].load();
+    return options[(size_t) optionIndex].load();
 }
 
 //==============================================================================
@@ -540,8 +538,7 @@ void EngineInstance::holdNextCall (int32_t opcode)
 bool EngineInstance::waitUntilHeld (int32_t timeoutMs)
 {
     std::unique_lock<std::mutex> guard (holdLock);
-    return holdChanged.wait_for (guard, std::chrono::milliseconds (timeoutMs < 0 ? 0 : timeoutMs),
-                                 [this] { return held; });
+    return holdChanged.wait_for (guard, std::chrono::milliseconds (timeoutMs < 0 ? 0 : timeoutMs), [this] { return held; });
 }
 
 void EngineInstance::releaseHeld()

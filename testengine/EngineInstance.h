@@ -61,17 +61,16 @@ public:
     HWND editorWindow() const { return editor.window(); }
 
 private:
-    static VstIntPtr VSTCALLBACK dispatcherProc (AEffect*, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,
-                                                 float opt);
+    static VstIntPtr VSTCALLBACK dispatcherProc (AEffect*, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt);
     static void VSTCALLBACK processProc (AEffect*, float** inputs, float** outputs, VstInt32 sampleFrames);
     static void VSTCALLBACK processReplacingProc (AEffect*, float** inputs, float** outputs, VstInt32 sampleFrames);
-    static void VSTCALLBACK processDoubleReplacingProc (AEffect*, double** inputs, double** outputs,
-                                                        VstInt32 sampleFrames);
+    static void VSTCALLBACK processDoubleReplacingProc (AEffect*, double** inputs, double** outputs, VstInt32 sampleFrames);
     static void VSTCALLBACK setParameterProc (AEffect*, VstInt32 index, float value);
     static float VSTCALLBACK getParameterProc (AEffect*, VstInt32 index);
 
     VstIntPtr dispatch (VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt, uint64_t sequence);
-    template <typename Sample> void process (int kind, Sample** outputs, VstInt32 sampleFrames, bool replace);
+    template <typename Sample>
+    void process (int kind, Sample** outputs, VstInt32 sampleFrames, bool replace);
     VstIntPtr processEvents (const VstEvents* events);
     VstIntPtr answerText (void* ptr, const char* text, size_t bytes, uint64_t sequence);
     VstIntPtr canDo (const char* text) const;
@@ -85,18 +84,18 @@ private:
     const int numShellInstruments;
     int nextShellInstrument = 0;
 
-    AEffect aeffect{};
+    AEffect aeffect {};
     ParameterCatalog catalog;
     ProgramBank bank;
     Synth synth;
     EngineEditor editor;
-    ERect rect{};
+    ERect rect {};
     std::vector<uint8_t> chunk;
-    VstSpeakerArrangement inputArrangement{};
-    VstSpeakerArrangement outputArrangement{};
+    VstSpeakerArrangement inputArrangement {};
+    VstSpeakerArrangement outputArrangement {};
 
     std::array<std::atomic<int64_t>, engineOptionSlots> options;
-    std::atomic<bool> bypassed{false};
+    std::atomic<bool> bypassed { false };
 
     static constexpr int32_t noHold = INT32_MIN;
     std::mutex holdLock;

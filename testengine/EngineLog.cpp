@@ -18,7 +18,7 @@ uint64_t EngineLog::add (TestEngineLogEntry entry)
     entry.sequence = ++lastSequence;
     entries.push_back (entry);
 
-    while (entries.size() > (size_t)TestEngineLogCapacity)
+    while (entries.size() > (size_t) TestEngineLogCapacity)
         entries.pop_front();
 
     return entry.sequence;
@@ -30,17 +30,16 @@ TestEngineLogEntry* EngineLog::find (uint64_t sequence)
     if (entries.empty() || sequence < entries.front().sequence || sequence > entries.back().sequence)
         return nullptr;
 
-    return &entries[(size_t)(sequence - entries.front().sequence)];
+    return &entries[(size_t) (sequence - entries.front().sequence)];
 }
 
 void EngineLog::finish (uint64_t sequence, int64_t result)
 {
-    update (sequence,
-            [result] (TestEngineLogEntry& entry)
-            {
-                entry.result = result;
-                entry.finished = 1;
-            });
+    update (sequence, [result] (TestEngineLogEntry& entry)
+    {
+        entry.result = result;
+        entry.finished = 1;
+    });
 }
 
 void EngineLog::setText (uint64_t sequence, const char* text)

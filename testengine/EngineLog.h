@@ -19,7 +19,8 @@ public:
 
     /** Changes the entry with this sequence under the log's lock. An entry that has been
         dropped or cleared meanwhile is left alone. */
-    template <typename Change> void update (uint64_t sequence, Change&& change)
+    template <typename Change>
+    void update (uint64_t sequence, Change&& change)
     {
         const std::lock_guard<std::mutex> guard (lock);
 

@@ -31,7 +31,7 @@ std::shared_ptr<EngineInstance> InstanceRegistry::create (const EngineConfig& co
         live.push_back (created);
     }
 
-    TestEngineLogEntry entry{};
+    TestEngineLogEntry entry {};
     entry.kind = TestEngineLogCreated;
     entry.instance = created->serial();
     entry.value = config.uniqueId;
@@ -46,8 +46,7 @@ void InstanceRegistry::remove (EngineInstance* instance)
 
     {
         const std::lock_guard<std::mutex> guard (lock);
-        auto found =
-            std::find_if (live.begin(), live.end(), [instance] (const auto& p) { return p.get() == instance; });
+        auto found = std::find_if (live.begin(), live.end(), [instance] (const auto& p) { return p.get() == instance; });
 
         if (found == live.end())
             return;
@@ -73,13 +72,13 @@ std::shared_ptr<EngineInstance> InstanceRegistry::find (const void* effect) cons
 std::shared_ptr<EngineInstance> InstanceRegistry::at (int position) const
 {
     const std::lock_guard<std::mutex> guard (lock);
-    return position >= 0 && position < (int)live.size() ? live[(size_t)position] : nullptr;
+    return position >= 0 && position < (int) live.size() ? live[(size_t) position] : nullptr;
 }
 
 int InstanceRegistry::count() const
 {
     const std::lock_guard<std::mutex> guard (lock);
-    return (int)live.size();
+    return (int) live.size();
 }
 
 void InstanceRegistry::setDefaultOption (int option, int64_t value)
@@ -87,11 +86,11 @@ void InstanceRegistry::setDefaultOption (int option, int64_t value)
     const std::lock_guard<std::mutex> guard (lock);
 
     if (option >= 0 && option < engineOptionSlots)
-        defaults[(size_t)option] = value;
+        defaults[(size_t) option] = value;
 }
 
 int64_t InstanceRegistry::defaultOption (int option) const
 {
     const std::lock_guard<std::mutex> guard (lock);
-    return option >= 0 && option < engineOptionSlots ? defaults[(size_t)option] : 0;
+    return option >= 0 && option < engineOptionSlots ? defaults[(size_t) option] : 0;
 }

@@ -33,15 +33,7 @@ public:
     float defaultValue (int index) const;
 
 private:
-    enum class Kind
-    {
-        percent,
-        decibels,
-        frequency,
-        time,
-        toggle,
-        choice
-    };
+    enum class Kind { percent, decibels, frequency, time, toggle, choice };
 
     Kind kindOf (int index) const;
 

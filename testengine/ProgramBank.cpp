@@ -37,21 +37,23 @@ int32_t getInt (const uint8_t* data, size_t position)
 } // namespace
 
 ProgramBank::ProgramBank (const EngineConfig& config, const ParameterCatalog& catalog)
-    : uniqueId (config.uniqueId), programCount (config.numPrograms > 0 ? config.numPrograms : 0),
-      paramCount (config.numParams > 0 ? config.numParams : 0), programs ((size_t)programCount)
+    : uniqueId (config.uniqueId),
+      programCount (config.numPrograms > 0 ? config.numPrograms : 0),
+      paramCount (config.numParams > 0 ? config.numParams : 0),
+      programs ((size_t) programCount)
 {
     // Factory programs differ from each other in a way a test can see: program 0 holds the
     // defaults, later ones move each value by an amount that depends on program and parameter.
     for (int p = 0; p < programCount; ++p)
     {
-        auto& program = programs[(size_t)p];
+        auto& program = programs[(size_t) p];
         std::snprintf (program.name, sizeof (program.name), "%s %03d", config.programPrefix, p + 1);
-        program.values.resize ((size_t)paramCount);
+        program.values.resize ((size_t) paramCount);
 
         for (int i = 0; i < paramCount; ++i)
         {
-            const float shifted = catalog.defaultValue (i) + 0.037f * (float)p * (float)(i % 5 + 1);
-            program.values[(size_t)i] = shifted - std::floor (shifted);
+            const float shifted = catalog.defaultValue (i) + 0.037f * (float) p * (float) (i % 5 + 1);
+            program.values[(size_t) i] = shifted - std::floor (shifted);
         }
     }
 }
@@ -77,7 +79,7 @@ bool ProgramBank::name (int index, char* dest) const
     if (index < 0 || index >= programCount)
         return false;
 
-    std::memcpy (dest, programs[(size_t)index].name, nameBytes);
+    std::memcpy (dest, programs[(size_t) index].name, nameBytes);
     return true;
 }
 
@@ -86,7 +88,7 @@ void ProgramBank::setCurrentName (const char* text)
     const std::lock_guard<std::mutex> guard (lock);
 
     if (programCount > 0 && text != nullptr)
-        std::snprintf (programs[(size_t)currentProgram].name, nameBytes, "%s", text);
+        std::snprintf (programs[(size_t) currentProgram].name, nameBytes, "%s", text);
 }
 
 float ProgramBank::value (int index) const
@@ -96,7 +98,7 @@ float ProgramBank::value (int index) const
     if (programCount == 0 || index < 0 || index >= paramCount)
         return 0.0f;
 
-    return programs[(size_t)currentProgram].values[(size_t)index];
+    return programs[(size_t) currentProgram].values[(size_t) index];
 }
 
 void ProgramBank::setValue (int index, float newValue)
@@ -104,7 +106,7 @@ void ProgramBank::setValue (int index, float newValue)
     const std::lock_guard<std::mutex> guard (lock);
 
     if (programCount > 0 && index >= 0 && index < paramCount)
-        programs[(size_t)currentProgram].values[(size_t)index] = clampUnit (newValue);
+        programs[(size_t) currentProgram].values[(size_t) index] = clampUnit (newValue);
 }
 
 std::vector<uint8_t> ProgramBank::saveChunk (bool isProgram) const
@@ -127,9 +129,9 @@ std::vector<uint8_t> ProgramBank::saveChunk (bool isProgram) const
         putInt (out, paramCount);
 
         if (programCount > 0)
-            putProgram (programs[(size_t)currentProgram]);
+            putProgram (programs[(size_t) currentProgram]);
         else
-            putProgram (Program{{}, std::vector<float> ((size_t)paramCount)});
+            putProgram (Program { {}, std::vector<float> ((size_t) paramCount) });
 
         return out;
     }
@@ -153,14 +155,14 @@ bool ProgramBank::loadChunk (bool isProgram, const void* data, size_t size)
         return false;
 
     const auto* bytes = static_cast<const uint8_t*> (data);
-    const size_t programBytes = nameBytes + (size_t)paramCount * sizeof (float);
+    const size_t programBytes = nameBytes + (size_t) paramCount * sizeof (float);
 
     auto readProgram = [&] (size_t offset, Program& program)
     {
         std::memcpy (program.name, bytes + offset, nameBytes);
         program.name[nameBytes - 1] = 0;
-        program.values.resize ((size_t)paramCount);
-        std::memcpy (program.values.data(), bytes + offset + nameBytes, (size_t)paramCount * sizeof (float));
+        program.values.resize ((size_t) paramCount);
+        std::memcpy (program.values.data(), bytes + offset + nameBytes, (size_t) paramCount * sizeof (float));
 
         for (auto& v : program.values)
             v = clampUnit (v);
@@ -172,25 +174,25 @@ bool ProgramBank::loadChunk (bool isProgram, const void* data, size_t size)
     {
         const size_t header = programHeaderInts * sizeof (int32_t);
 
-        if (size != header + programBytes || getInt (bytes, 0) != programMagic || getInt (bytes, 1) != chunkVersion ||
-            getInt (bytes, 2) != uniqueId || getInt (bytes, 3) != paramCount || programCount == 0)
+        if (size != header + programBytes || getInt (bytes, 0) != programMagic || getInt (bytes, 1) != chunkVersion
+            || getInt (bytes, 2) != uniqueId || getInt (bytes, 3) != paramCount || programCount == 0)
             return false;
 
-        readProgram (header, programs[(size_t)currentProgram]);
+        readProgram (header, programs[(size_t) currentProgram]);
         return true;
     }
 
     const size_t header = bankHeaderInts * sizeof (int32_t);
 
-    if (size != header + (size_t)programCount * programBytes || getInt (bytes, 0) != bankMagic ||
-        getInt (bytes, 1) != chunkVersion || getInt (bytes, 2) != uniqueId || getInt (bytes, 3) != programCount ||
-        getInt (bytes, 4) != paramCount)
+    if (size != header + (size_t) programCount * programBytes || getInt (bytes, 0) != bankMagic
+        || getInt (bytes, 1) != chunkVersion || getInt (bytes, 2) != uniqueId
+        || getInt (bytes, 3) != programCount || getInt (bytes, 4) != paramCount)
         return false;
 
     const int storedCurrent = getInt (bytes, 5);
 
     for (int p = 0; p < programCount; ++p)
-        readProgram (header + (size_t)p * programBytes, programs[(size_t)p]);
+        readProgram (header + (size_t) p * programBytes, programs[(size_t) p]);
 
     currentProgram = (storedCurrent >= 0 && storedCurrent < programCount) ? storedCurrent : 0;
     return true;

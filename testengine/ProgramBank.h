@@ -49,7 +49,7 @@ public:
 private:
     struct Program
     {
-        char name[nameBytes]{};
+        char name[nameBytes] {};
         std::vector<float> values;
     };
 

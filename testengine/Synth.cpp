@@ -27,7 +27,7 @@ void Synth::setSampleRate (double newRate)
 void Synth::reset()
 {
     for (auto& voice : voices)
-        voice = Voice{};
+        voice = Voice {};
 
     pending.clear();
 }
@@ -35,12 +35,12 @@ void Synth::reset()
 void Synth::queueMidi (int32_t deltaFrames, const uint8_t bytes[3])
 {
     if (pending.size() < eventCapacity)
-        pending.push_back ({deltaFrames < 0 ? 0 : deltaFrames, bytes[0], bytes[1], bytes[2]});
+        pending.push_back ({ deltaFrames < 0 ? 0 : deltaFrames, bytes[0], bytes[1], bytes[2] });
 }
 
 int Synth::activeVoices() const
 {
-    return (int)std::count_if (voices.begin(), voices.end(), [] (const Voice& v) { return v.note >= 0; });
+    return (int) std::count_if (voices.begin(), voices.end(), [] (const Voice& v) { return v.note >= 0; });
 }
 
 void Synth::noteOn (int note, int velocity)
@@ -49,13 +49,13 @@ void Synth::noteOn (int note, int velocity)
     int chosen = -1;
 
     for (int i = 0; i < numVoices && chosen < 0; ++i)
-        if (voices[(size_t)i].note < 0 || voices[(size_t)i].note == note)
+        if (voices[(size_t) i].note < 0 || voices[(size_t) i].note == note)
             chosen = i;
 
     if (chosen < 0)
-        chosen = (int)(std::min_element (started.begin(), started.end()) - started.begin());
+        chosen = (int) (std::min_element (started.begin(), started.end()) - started.begin());
 
-    auto& voice = voices[(size_t)chosen];
+    auto& voice = voices[(size_t) chosen];
     const double frequency = 440.0 * std::pow (2.0, (note - 69) / 12.0);
 
     if (voice.note != note)
@@ -65,7 +65,7 @@ void Synth::noteOn (int note, int velocity)
     voice.held = true;
     voice.increment = twoPi * frequency / sampleRate;
     voice.gain = voiceGain * velocity / 127.0;
-    started[(size_t)chosen] = ++age;
+    started[(size_t) chosen] = ++age;
 }
 
 void Synth::noteOff (int note)
@@ -102,9 +102,9 @@ double Synth::nextSample()
         else
             voice.level *= releaseFactor;
 
-        if (!voice.held && voice.level < silenceLevel)
+        if (! voice.held && voice.level < silenceLevel)
         {
-            voice = Voice{};
+            voice = Voice {};
             continue;
         }
 
@@ -115,10 +115,10 @@ double Synth::nextSample()
     return sum;
 }
 
-template <typename Sample> double Synth::renderBlock (Sample* const* outputs, int32_t numFrames, bool replace)
+template <typename Sample>
+double Synth::renderBlock (Sample* const* outputs, int32_t numFrames, bool replace)
 {
-    std::stable_sort (pending.begin(), pending.end(),
-                      [] (const Event& a, const Event& b) { return a.offset < b.offset; });
+    std::stable_sort (pending.begin(), pending.end(), [] (const Event& a, const Event& b) { return a.offset < b.offset; });
 
     size_t next = 0;
     double peak = 0.0;
@@ -137,9 +137,9 @@ template <typename Sample> double Synth::renderBlock (Sample* const* outputs, in
                 continue;
 
             if (replace)
-                outputs[channel][frame] = (Sample)sample;
+                outputs[channel][frame] = (Sample) sample;
             else
-                outputs[channel][frame] += (Sample)sample;
+                outputs[channel][frame] += (Sample) sample;
         }
     }
 
@@ -153,7 +153,7 @@ template <typename Sample> double Synth::renderBlock (Sample* const* outputs, in
 
 float Synth::render (float* const* outputs, int32_t numFrames, bool replace)
 {
-    return (float)renderBlock (outputs, numFrames, replace);
+    return (float) renderBlock (outputs, numFrames, replace);
 }
 
 double Synth::render (double* const* outputs, int32_t numFrames, bool replace)

@@ -46,7 +46,8 @@ private:
         uint8_t status, data1, data2;
     };
 
-    template <typename Sample> double renderBlock (Sample* const* outputs, int32_t numFrames, bool replace);
+    template <typename Sample>
+    double renderBlock (Sample* const* outputs, int32_t numFrames, bool replace);
 
     void apply (const Event& event);
     void noteOn (int note, int velocity);
@@ -62,5 +63,5 @@ private:
     double attackStep = 0.0;
     double releaseFactor = 0.0;
     uint32_t age = 0;
-    std::array<uint32_t, numVoices> started{};
+    std::array<uint32_t, numVoices> started {};
 };

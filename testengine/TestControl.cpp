@@ -61,15 +61,14 @@ public:
             jobs[ticket] = job;
         }
 
-        job->thread = std::thread (
-            [job, instance, opcode, index, value, opt]
-            {
-                const int64_t result = instance->callHost (opcode, index, value, opt, true);
-                const std::lock_guard<std::mutex> guard (job->lock);
-                job->result = result;
-                job->done = true;
-                job->changed.notify_all();
-            });
+        job->thread = std::thread ([job, instance, opcode, index, value, opt]
+        {
+            const int64_t result = instance->callHost (opcode, index, value, opt, true);
+            const std::lock_guard<std::mutex> guard (job->lock);
+            job->result = result;
+            job->done = true;
+            job->changed.notify_all();
+        });
 
         return ticket;
     }
@@ -91,8 +90,8 @@ public:
         {
             std::unique_lock<std::mutex> guard (job->lock);
 
-            if (!job->changed.wait_for (guard, std::chrono::milliseconds (timeoutMs < 0 ? 0 : timeoutMs),
-                                        [&job] { return job->done; }))
+            if (! job->changed.wait_for (guard, std::chrono::milliseconds (timeoutMs < 0 ? 0 : timeoutMs),
+                                         [&job] { return job->done; }))
                 return 0;
 
             if (result != nullptr)
@@ -157,8 +156,7 @@ int64_t callHost (void* effect, int32_t opcode, int32_t index, int64_t value, fl
 int32_t startHostCall (void* effect, int32_t opcode, int32_t index, int64_t value, float opt)
 {
     auto instance = live (effect);
-    return instance != nullptr ? HostCallThreads::instance().start (std::move (instance), opcode, index, value, opt)
-                               : 0;
+    return instance != nullptr ? HostCallThreads::instance().start (std::move (instance), opcode, index, value, opt) : 0;
 }
 
 int32_t finishHostCall (int32_t ticket, int32_t timeoutMs, int64_t* result)
@@ -192,9 +190,8 @@ int64_t getOption (void* effect, int32_t option)
         return 0;
 
     const int64_t value = instance->option (option);
-    return value == EngineInstance::unsetOption && isSizeOption (option)
-               ? configuredEditorSize (option, instance->config())
-               : value;
+    return value == EngineInstance::unsetOption && isSizeOption (option) ? configuredEditorSize (option, instance->config())
+                                                                         : value;
 }
 
 void holdNextCall (void* effect, int32_t opcode)
@@ -222,16 +219,10 @@ void* editorWindow (void* effect)
 }
 
 //==============================================================================
-#define SIZE_OF(type)                                                                                                  \
-    {                                                                                                                  \
-#type, (int32_t)sizeof(type)                                                                                   \
-    }
-#define OFFSET_OF(type, field)                                                                                         \
-    {                                                                                                                  \
-#type "." #field, (int32_t)offsetof(type, field)                                                               \
-    }
+#define SIZE_OF(type) { #type, (int32_t) sizeof (type) }
+#define OFFSET_OF(type, field) { #type "." #field, (int32_t) offsetof (type, field) }
 
-const TestEngineAbiEntry abiEntries[]{
+const TestEngineAbiEntry abiEntries[] {
     SIZE_OF (AEffect),
     OFFSET_OF (AEffect, magic),
     OFFSET_OF (AEffect, dispatcher),
@@ -328,10 +319,10 @@ int32_t abiLayout (const TestEngineAbiEntry** entries)
     if (entries != nullptr)
         *entries = abiEntries;
 
-    return (int32_t)(sizeof (abiEntries) / sizeof (abiEntries[0]));
+    return (int32_t) (sizeof (abiEntries) / sizeof (abiEntries[0]));
 }
 
-const TestEngineControlApi api{
+const TestEngineControlApi api {
     TestEngineControlVersion,
     &instanceCount,
     &instanceAt,
@@ -351,7 +342,7 @@ const TestEngineControlApi api{
 };
 } // namespace
 
-extern "C" __declspec(dllexport) const TestEngineControlApi* TestEngineControl()
+extern "C" __declspec (dllexport) const TestEngineControlApi* TestEngineControl()
 {
     return &api;
 }

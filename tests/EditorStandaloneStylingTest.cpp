@@ -29,9 +29,7 @@ bool hasOtherTitleBarButtons (juce::DocumentWindow& window)
 /** An engine with one stereo output, as the product's engines have. */
 struct StereoEngine : FakeEngineInstance
 {
-    StereoEngine() : FakeEngineInstance (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true))
-    {
-    }
+    StereoEngine() : FakeEngineInstance (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)) {}
 };
 
 /** The processor's own wrapperType member is given the opposite of the process-wide type, so only the
@@ -52,7 +50,10 @@ class EditorStandaloneStyling : public testing::Test
 protected:
     EditorStandaloneStyling() : savedWrapperType (juce::PluginHostType::jucePlugInClientCurrentWrapperType) {}
 
-    ~EditorStandaloneStyling() override { juce::PluginHostType::jucePlugInClientCurrentWrapperType = savedWrapperType; }
+    ~EditorStandaloneStyling() override
+    {
+        juce::PluginHostType::jucePlugInClientCurrentWrapperType = savedWrapperType;
+    }
 
     void SetUp() override
     {
@@ -75,7 +76,7 @@ protected:
     juce::DocumentWindow& openWindow (const juce::String& name)
     {
         windows.push_back (std::make_unique<juce::DocumentWindow> (name, juce::Colours::black,
-                                                                   juce::DocumentWindow::allButtons, true));
+                                                                  juce::DocumentWindow::allButtons, true));
         windows.back()->setDropShadowEnabled (false);
         return *windows.back();
     }
@@ -96,7 +97,10 @@ protected:
         EXPECT_FALSE (hasOtherTitleBarButtons (window));
     }
 
-    bool defaultIsCleared() const { return &juce::LookAndFeel::getDefaultLookAndFeel() != &applicationDefault; }
+    bool defaultIsCleared() const
+    {
+        return &juce::LookAndFeel::getDefaultLookAndFeel() != &applicationDefault;
+    }
 
     juce::AudioProcessor::WrapperType savedWrapperType;
     juce::LookAndFeel_V3 applicationDefault;
@@ -126,8 +130,7 @@ TEST_F (EditorStandaloneStyling, StylesTheOnlyTopLevelWindowAndResetsItsLookAndF
 
     EXPECT_TRUE (defaultIsCleared());
     EXPECT_NE (dynamic_cast<juce::LookAndFeel_V4*> (&juce::LookAndFeel::getDefaultLookAndFeel()), nullptr);
-    EXPECT_EQ (&window.getLookAndFeel(), &juce::LookAndFeel::getDefaultLookAndFeel())
-        << "the window kept a look-and-feel of its own";
+    EXPECT_EQ (&window.getLookAndFeel(), &juce::LookAndFeel::getDefaultLookAndFeel()) << "the window kept a look-and-feel of its own";
     EXPECT_FALSE (hasOtherTitleBarButtons (window));
 
     // The rest of the styling stays.
@@ -206,8 +209,8 @@ TEST_P (EditorUnderAnotherWrapperType, NeitherStylesTheOnlyWindowNorResetsAnythi
 }
 
 INSTANTIATE_TEST_SUITE_P (EditorStandaloneStyling, EditorUnderAnotherWrapperType,
-                          testing::Values (juce::AudioProcessor::wrapperType_VST3,
-                                           juce::AudioProcessor::wrapperType_VST,
+                          testing::Values (juce::AudioProcessor::wrapperType_VST3, juce::AudioProcessor::wrapperType_VST,
                                            juce::AudioProcessor::wrapperType_Undefined),
-                          [] (const testing::TestParamInfo<WrapperType>& info)
-                          { return juce::AudioProcessor::getWrapperTypeDescription (info.param); });
+                          [] (const testing::TestParamInfo<WrapperType>& info) {
+                              return juce::AudioProcessor::getWrapperTypeDescription (info.param);
+                          });

@@ -42,14 +42,14 @@ std::ostream& operator<< (std::ostream& stream, const Size& size)
 
 Size sizeOf (const Steinberg::ViewRect& rect)
 {
-    return {rect.getWidth(), rect.getHeight()};
+    return { rect.getWidth(), rect.getHeight() };
 }
 
 Size clientSizeOf (HWND window)
 {
-    RECT rect{};
+    RECT rect {};
     GetClientRect (window, &rect);
-    return {rect.right - rect.left, rect.bottom - rect.top};
+    return { rect.right - rect.left, rect.bottom - rect.top };
 }
 
 /** A size as the editor takes it (logical pixels) and as the host sees it.
@@ -81,30 +81,18 @@ struct DpiCase
 };
 
 const DpiCase dpiCases[] = {
-    {96,
-     {{880, 560}, {880, 560}},
-     {800, 600},
-     {{800, 600}, {800, 600}},
-     {880, 560},
-     {{0, 600}, {800, -600}},
-     {720, 500},
-     {{720, 500}, {720, 500}}},
-    {120,
-     {{704, 448}, {880, 560}},
-     {801, 601},
-     {{640, 480}, {800, 600}},
-     {881, 561},
-     {{1, 1}, {-801, 601}},
-     {1000, 500},
-     {{800, 400}, {1000, 500}}},
-    {144,
-     {{586, 373}, {879, 560}},
-     {1000, 600},
-     {{666, 400}, {999, 600}},
-     {879, 560},
-     {{1, 1}, {1000, 0}},
-     {900, 601},
-     {{600, 400}, {900, 600}}},
+    { 96, { { 880, 560 }, { 880, 560 } },
+      { 800, 600 }, { { 800, 600 }, { 800, 600 } },
+      { 880, 560 }, { { 0, 600 }, { 800, -600 } },
+      { 720, 500 }, { { 720, 500 }, { 720, 500 } } },
+    { 120, { { 704, 448 }, { 880, 560 } },
+      { 801, 601 }, { { 640, 480 }, { 800, 600 } },
+      { 881, 561 }, { { 1, 1 }, { -801, 601 } },
+      { 1000, 500 }, { { 800, 400 }, { 1000, 500 } } },
+    { 144, { { 586, 373 }, { 879, 560 } },
+      { 1000, 600 }, { { 666, 400 }, { 999, 600 } },
+      { 879, 560 }, { { 1, 1 }, { 1000, 0 } },
+      { 900, 601 }, { { 600, 400 }, { 900, 600 } } },
 };
 
 int screenDpi()
@@ -132,19 +120,17 @@ class SizeRequester
 {
 public:
     SizeRequester (const TestEngineControlApi& engine, void* effect)
-        : thread (
-              [this, &engine, effect]
-              {
-                  for (int i = 0; !stop; ++i)
+        : thread ([this, &engine, effect]
                   {
-                      engine.callHost (effect, Vst2::audioMasterSizeWindow, 500 + (i * 7) % 400, 300 + (i * 3) % 300,
-                                       0.0f);
-                      // About a display frame apart, as during a drag. NOTE: each request also makes
-                      // the engine resize its own window on the message thread; much faster than that
-                      // thread can follow, its queue would never drain.
-                      Sleep (15);
-                  }
-              })
+                      for (int i = 0; ! stop; ++i)
+                      {
+                          engine.callHost (effect, Vst2::audioMasterSizeWindow, 500 + (i * 7) % 400, 300 + (i * 3) % 300, 0.0f);
+                          // About a display frame apart, as during a drag. NOTE: each request also makes
+                          // the engine resize its own window on the message thread; much faster than that
+                          // thread can follow, its queue would never drain.
+                          Sleep (15);
+                      }
+                  })
     {
     }
 
@@ -158,7 +144,7 @@ public:
     SizeRequester& operator= (const SizeRequester&) = delete;
 
 private:
-    std::atomic<bool> stop{false};
+    std::atomic<bool> stop { false };
     std::thread thread;
 };
 
@@ -193,7 +179,7 @@ int engineEditorWindowCount()
     {
         static bool isEngineEditor (HWND window)
         {
-            wchar_t name[64]{};
+            wchar_t name[64] {};
             GetClassNameW (window, name, 64);
             return std::wstring (name) == L"TestEngineEditorWindow";
         }
@@ -257,8 +243,7 @@ protected:
         std::string error;
         auto created = product.createInstance (error);
         EXPECT_NE (created.plugin, nullptr) << error;
-        plugins.push_back (
-            std::make_unique<Plugin> (Plugin{std::move (created.plugin), created.engineEffect, nullptr}));
+        plugins.push_back (std::make_unique<Plugin> (Plugin { std::move (created.plugin), created.engineEffect, nullptr }));
         return *plugins.back();
     }
 
@@ -315,7 +300,7 @@ protected:
         return static_cast<HWND> (engine().editorWindow (plugin.effect));
     }
 
-    InstalledProduct product{"Korvathen", {}, InstalledProduct::ModuleFile::built};
+    InstalledProduct product { "Korvathen", {}, InstalledProduct::ModuleFile::built };
     std::vector<std::unique_ptr<Plugin>> plugins;
 };
 
@@ -333,7 +318,7 @@ TEST_F (PlugView, FollowsTheEngineSizeRequestsConvertedByTheScreenDpi)
     for (size_t i = 0; i < expected->ignoredRequests.size(); ++i)
         ignoring.push_back (&createPlugin());
 
-    std::vector<Plugin*> all{&resizing, &resizingUnscaled, &silent, &unchanged};
+    std::vector<Plugin*> all { &resizing, &resizingUnscaled, &silent, &unchanged };
     all.insert (all.end(), ignoring.begin(), ignoring.end());
     for (auto* plugin : all)
     {
@@ -353,9 +338,9 @@ TEST_F (PlugView, FollowsTheEngineSizeRequestsConvertedByTheScreenDpi)
 
     // Of two requests between ticks only the last counts. The others ask without changing their own
     // rectangle, so only the editor's poll could react to them.
-    for (auto* plugin : {&resizing, &resizingUnscaled})
+    for (auto* plugin : { &resizing, &resizingUnscaled })
     {
-        engineAsksFor (*plugin, {640, 400});
+        engineAsksFor (*plugin, { 640, 400 });
         engineAsksFor (*plugin, expected->request);
     }
     engineAsksFor (unchanged, expected->sameSizeRequest, true);
@@ -370,11 +355,11 @@ TEST_F (PlugView, FollowsTheEngineSizeRequestsConvertedByTheScreenDpi)
     const auto waited = static_cast<int> (GetTickCount64() - asked);
     vst3host::MessagePump::run (std::max (0, oneTickMilliseconds - waited));
 
-    for (auto* plugin : {&resizing, &resizingUnscaled})
+    for (auto* plugin : { &resizing, &resizingUnscaled })
     {
         SCOPED_TRACE (plugin == &resizing ? "host at its window's DPI" : "host at content scale 1");
         const auto& applied = plugin == &resizing ? expected->applied.host : expected->applied.logical;
-        EXPECT_EQ (frameRequests (*plugin), std::vector<Size>{applied})
+        EXPECT_EQ (frameRequests (*plugin), std::vector<Size> { applied })
             << "one resize of the host's view, to the converted size of the last request";
         EXPECT_EQ (sizeOf (plugin->view->size()), applied);
         EXPECT_EQ (clientSizeOf (plugin->view->window().handle()), applied);
@@ -382,21 +367,20 @@ TEST_F (PlugView, FollowsTheEngineSizeRequestsConvertedByTheScreenDpi)
         const auto engineWindow = engineWindowOf (*plugin);
         ASSERT_NE (engineWindow, nullptr);
         EXPECT_EQ (clientSizeOf (engineWindow), expected->request) << "the engine sized its own window itself";
-        EXPECT_TRUE (
-            vst3host::MessagePump::runUntil ([&] { return clientSizeOf (GetParent (engineWindow)) == applied; }, 500))
+        EXPECT_TRUE (vst3host::MessagePump::runUntil ([&] { return clientSizeOf (GetParent (engineWindow)) == applied; }, 500))
             << "the JUCE window around the engine's window follows; it is " << clientSizeOf (GetParent (engineWindow));
     }
 
-    for (auto* plugin : {&silent, &unchanged})
+    for (auto* plugin : { &silent, &unchanged })
     {
         SCOPED_TRACE (plugin == &silent ? "no request" : "a request of the same size");
-        EXPECT_EQ (frameRequests (*plugin), std::vector<Size>{}) << "no resize when the size stays";
+        EXPECT_EQ (frameRequests (*plugin), std::vector<Size> {}) << "no resize when the size stays";
         EXPECT_EQ (sizeOf (plugin->view->size()), expected->initial.host);
     }
     for (size_t i = 0; i < ignoring.size(); ++i)
     {
         SCOPED_TRACE (testing::Message() << "request of " << expected->ignoredRequests[i]);
-        EXPECT_EQ (frameRequests (*ignoring[i]), std::vector<Size>{});
+        EXPECT_EQ (frameRequests (*ignoring[i]), std::vector<Size> {});
         EXPECT_EQ (sizeOf (ignoring[i]->view->size()), expected->initial.host);
     }
 
@@ -410,7 +394,7 @@ TEST_F (PlugView, FollowsTheEngineSizeRequestsConvertedByTheScreenDpi)
     silent.view->frame().clearRequests();
     EXPECT_TRUE (vst3host::MessagePump::runUntil ([&] { return silent.view->frame().requestCount() > 0; },
                                                   dueWithinMilliseconds));
-    EXPECT_EQ (frameRequests (silent), std::vector<Size>{expected->reopenApplied.host});
+    EXPECT_EQ (frameRequests (silent), std::vector<Size> { expected->reopenApplied.host });
     EXPECT_EQ (sizeOf (silent.view->size()), expected->reopenApplied.host);
 }
 

@@ -55,7 +55,7 @@ std::ostream& operator<< (std::ostream& out, const Size& size)
 
 Size logical (Size physical)
 {
-    return {logical (physical.width), logical (physical.height)};
+    return { logical (physical.width), logical (physical.height) };
 }
 
 /** An expectation for each DPI the program runs at. */
@@ -70,21 +70,17 @@ struct PerDpi
     {
         switch (screenDpi())
         {
-        case 96:
-            return &at96;
-        case 120:
-            return &at120;
-        case 144:
-            return &at144;
-        default:
-            return nullptr;
+            case 96: return &at96;
+            case 120: return &at120;
+            case 144: return &at144;
+            default: return nullptr;
         }
     }
 };
 
-#define SKIP_UNLESS_DPI_IN(table)                                                                                      \
-    if ((table).forThisDpi() == nullptr)                                                                               \
-    GTEST_SKIP() << "no expectation at " << screenDpi() << " DPI"
+#define SKIP_UNLESS_DPI_IN(table)                                                  \
+    if ((table).forThisDpi() == nullptr)                                           \
+        GTEST_SKIP() << "no expectation at " << screenDpi() << " DPI"
 
 /** Tells the window's peer listeners of a new native scale factor, as JUCE's Windows peer does when
     Windows reports a DPI change. JUCE keeps the listener list protected. */
@@ -92,8 +88,7 @@ struct PeerScaleFactorAccess : juce::ComponentPeer
 {
     static void notify (juce::ComponentPeer& peer, double scale)
     {
-        (peer.*(&PeerScaleFactorAccess::scaleFactorListeners))
-            .call ([scale] (auto& listener) { listener.nativeScaleFactorChanged (scale); });
+        (peer.*(&PeerScaleFactorAccess::scaleFactorListeners)).call ([scale] (auto& listener) { listener.nativeScaleFactorChanged (scale); });
     }
 };
 
@@ -105,9 +100,9 @@ void pump (int milliseconds)
 /** Runs the message loop until the condition holds; false when it still does not after the timeout. */
 bool pumpUntil (const std::function<bool()>& condition, int timeoutMilliseconds = 5000)
 {
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32)timeoutMilliseconds;
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMilliseconds;
 
-    while (!condition())
+    while (! condition())
     {
         if (juce::Time::getMillisecondCounter() > end)
             return false;
@@ -168,19 +163,16 @@ protected:
         ASSERT_NE (api().editorWindow (effect), nullptr) << "the engine's editor did not open";
     }
 
-    Size windowSize() const { return {window->getWidth(), window->getHeight()}; }
+    Size windowSize() const { return { window->getWidth(), window->getHeight() }; }
 
     Size engineWindowSize() const
     {
-        RECT r{};
+        RECT r {};
         GetWindowRect (static_cast<HWND> (api().editorWindow (effect)), &r);
-        return {(int)(r.right - r.left), (int)(r.bottom - r.top)};
+        return { (int) (r.right - r.left), (int) (r.bottom - r.top) };
     }
 
-    size_t callsAfter (int opcode, uint64_t sequence) const
-    {
-        return control->dispatcherCalls (serial, opcode, sequence).size();
-    }
+    size_t callsAfter (int opcode, uint64_t sequence) const { return control->dispatcherCalls (serial, opcode, sequence).size(); }
 
     size_t sizeChecksAfter (uint64_t sequence) const { return callsAfter (Vst2::effEditGetRect, sequence); }
 
@@ -232,11 +224,11 @@ struct ConstructionCase
     PerDpi expected;
 };
 
-const ConstructionCase constructionCases[]{
-    {"UnchangedAt96Dpi", true, {600, 400}, {{600, 400}, {480, 320}, {400, 266}}},
-    {"TruncatedAt144Dpi", true, {1000, 601}, {{1000, 601}, {800, 480}, {666, 400}}},
-    {"TruncatedAt120Dpi", true, {801, 601}, {{801, 601}, {640, 480}, {534, 400}}},
-    {"NoRectangleIsOneByOneConverted", false, {600, 400}, {{1, 1}, {0, 0}, {0, 0}}},
+const ConstructionCase constructionCases[] {
+    { "UnchangedAt96Dpi", true, { 600, 400 }, { { 600, 400 }, { 480, 320 }, { 400, 266 } } },
+    { "TruncatedAt144Dpi", true, { 1000, 601 }, { { 1000, 601 }, { 800, 480 }, { 666, 400 } } },
+    { "TruncatedAt120Dpi", true, { 801, 601 }, { { 801, 601 }, { 640, 480 }, { 534, 400 } } },
+    { "NoRectangleIsOneByOneConverted", false, { 600, 400 }, { { 1, 1 }, { 0, 0 }, { 0, 0 } } },
 };
 
 class WindowAtConstruction : public EngineWindowSizing, public testing::WithParamInterface<ConstructionCase>
@@ -257,14 +249,13 @@ TEST_P (WindowAtConstruction, TakesTheEngineRectangleInLogicalPixels)
 }
 
 INSTANTIATE_TEST_SUITE_P (Table, WindowAtConstruction, testing::ValuesIn (constructionCases),
-                          [] (const testing::TestParamInfo<ConstructionCase>& info)
-                          { return std::string (info.param.name); });
+                          [] (const testing::TestParamInfo<ConstructionCase>& info) { return std::string (info.param.name); });
 
 //==============================================================================
 TEST_F (EngineWindowSizing, OpeningAppliesTheMinimumBeforeTheConversion)
 {
     // 32 x 32 engine pixels at the least, converted afterwards.
-    const PerDpi expected{{32, 32}, {25, 25}, {21, 21}};
+    const PerDpi expected { { 32, 32 }, { 25, 25 }, { 21, 21 } };
     SKIP_UNLESS_DPI_IN (expected);
     // The engine without periodic checks, so that what opening set is still there to see.
     ASSERT_NO_FATAL_FAILURE (load (dpiAwareEngine));
@@ -273,7 +264,7 @@ TEST_F (EngineWindowSizing, OpeningAppliesTheMinimumBeforeTheConversion)
 
     ASSERT_NO_FATAL_FAILURE (show());
 
-    ASSERT_EQ (engineWindowSize(), (Size{20, 20}));
+    ASSERT_EQ (engineWindowSize(), (Size { 20, 20 }));
     EXPECT_EQ (windowSize(), *expected.forThisDpi());
 }
 
@@ -287,11 +278,11 @@ struct OpeningCase
 
 // JUCE resizes the engine's window to its rectangle only when the two are far apart and the
 // rectangle is of a plausible size; engine editors of high-DPI screens pass 2000 pixels.
-const OpeningCase openingCases[]{
-    {"CloseToItsRectangleKeepsItsSize", {600, 400}, {300, 300}, false},
-    {"FarFromItsRectangleTakesIt", {800, 600}, {200, 150}, true},
-    {"WiderThan2000TakesIt", {2400, 1500}, {400, 300}, true},
-    {"AsWideAs4000KeepsItsSize", {4000, 1500}, {400, 300}, false},
+const OpeningCase openingCases[] {
+    { "CloseToItsRectangleKeepsItsSize", { 600, 400 }, { 300, 300 }, false },
+    { "FarFromItsRectangleTakesIt", { 800, 600 }, { 200, 150 }, true },
+    { "WiderThan2000TakesIt", { 2400, 1500 }, { 400, 300 }, true },
+    { "AsWideAs4000KeepsItsSize", { 4000, 1500 }, { 400, 300 }, false },
 };
 
 class EngineWindowAtOpening : public EngineWindowSizing, public testing::WithParamInterface<OpeningCase>
@@ -315,8 +306,7 @@ TEST_P (EngineWindowAtOpening, DecidesTheSizeThatIsConverted)
 }
 
 INSTANTIATE_TEST_SUITE_P (Table, EngineWindowAtOpening, testing::ValuesIn (openingCases),
-                          [] (const testing::TestParamInfo<OpeningCase>& info)
-                          { return std::string (info.param.name); });
+                          [] (const testing::TestParamInfo<OpeningCase>& info) { return std::string (info.param.name); });
 
 //==============================================================================
 struct SizeCheckStep
@@ -332,10 +322,10 @@ struct SizeCheckStep
 };
 
 // Height 400 throughout; each step compares with the window the step before left.
-const SizeCheckStep sizeCheckSteps[]{
-    {600, {{600, 400}, {480, 320}, {400, 266}}, false, false, false},
-    {606, {{606, 400}, {480, 320}, {400, 266}}, true, false, false},
-    {612, {{612, 400}, {489, 320}, {408, 266}}, true, true, true},
+const SizeCheckStep sizeCheckSteps[] {
+    { 600, { { 600, 400 }, { 480, 320 }, { 400, 266 } }, false, false, false },
+    { 606, { { 606, 400 }, { 480, 320 }, { 400, 266 } }, true, false, false },
+    { 612, { { 612, 400 }, { 489, 320 }, { 408, 266 } }, true, true, true },
 };
 
 TEST_F (EngineWindowSizing, SizeCheckResizesOnlyBeyondTheToleranceAndThenChecksAgainAtOnce)
@@ -369,9 +359,9 @@ struct RefusedResizeCase
     bool engineRefuses;
 };
 
-const RefusedResizeCase refusedResizeCases[]{
-    {"EngineRefusesItsNewSize", true},
-    {"EngineTakesItsNewSize", false},
+const RefusedResizeCase refusedResizeCases[] {
+    { "EngineRefusesItsNewSize", true },
+    { "EngineTakesItsNewSize", false },
 };
 
 class RefusedResize : public EngineWindowSizing, public testing::WithParamInterface<RefusedResizeCase>
@@ -392,19 +382,18 @@ TEST_P (RefusedResize, StopsEveryLaterSizeCheck)
 
     ASSERT_NO_FATAL_FAILURE (show());
     ASSERT_NO_FATAL_FAILURE (pumpSizeChecks (2));
-    ASSERT_EQ (engineWindowSize(), row.engineRefuses ? (Size{200, 150}) : (Size{800, 600}));
+    ASSERT_EQ (engineWindowSize(), row.engineRefuses ? (Size { 200, 150 }) : (Size { 800, 600 }));
     // Either way opening goes by the rectangle.
-    EXPECT_EQ (windowSize(), logical (Size{800, 600}));
+    EXPECT_EQ (windowSize(), logical (Size { 800, 600 }));
 
     setRect (1000, 700);
     ASSERT_NO_FATAL_FAILURE (pumpSizeChecks (3));
 
-    EXPECT_EQ (windowSize(), logical (row.engineRefuses ? Size{800, 600} : Size{1000, 700}));
+    EXPECT_EQ (windowSize(), logical (row.engineRefuses ? Size { 800, 600 } : Size { 1000, 700 }));
 }
 
 INSTANTIATE_TEST_SUITE_P (Table, RefusedResize, testing::ValuesIn (refusedResizeCases),
-                          [] (const testing::TestParamInfo<RefusedResizeCase>& info)
-                          { return std::string (info.param.name); });
+                          [] (const testing::TestParamInfo<RefusedResizeCase>& info) { return std::string (info.param.name); });
 
 //==============================================================================
 TEST_F (EngineWindowSizing, DpiAwareEngineGetsNoPeriodicSizeCheckButAScaleChangeStillChecks)
@@ -418,17 +407,16 @@ TEST_F (EngineWindowSizing, DpiAwareEngineGetsNoPeriodicSizeCheckButAScaleChange
 
     const auto before = control->lastSequence();
     setRect (900, 600);
-    ASSERT_TRUE (pumpUntil ([&] { return callsAfter (Vst2::effEditIdle, before) >= 25; }))
-        << "the window's timer did not run";
+    ASSERT_TRUE (pumpUntil ([&] { return callsAfter (Vst2::effEditIdle, before) >= 25; })) << "the window's timer did not run";
 
     EXPECT_EQ (sizeChecksAfter (before), 0u);
-    EXPECT_EQ (windowSize(), logical (Size{600, 400}));
+    EXPECT_EQ (windowSize(), logical (Size { 600, 400 }));
 
     ASSERT_NE (host.getPeer(), nullptr);
     PeerScaleFactorAccess::notify (*host.getPeer(), 1.0);
     ASSERT_TRUE (pumpUntil ([&] { return sizeChecksAfter (before) >= 1; })) << "a scale change did not check the size";
 
-    EXPECT_EQ (windowSize(), logical (Size{900, 600}));
+    EXPECT_EQ (windowSize(), logical (Size { 900, 600 }));
 }
 
 //==============================================================================
@@ -438,9 +426,9 @@ struct MissingRectangleCase
     bool missingAtOpening;
 };
 
-const MissingRectangleCase missingRectangleCases[]{
-    {"GoneAfterOpening", false},
-    {"MissingFromTheStart", true},
+const MissingRectangleCase missingRectangleCases[] {
+    { "GoneAfterOpening", false },
+    { "MissingFromTheStart", true },
 };
 
 class MissingRectangle : public EngineWindowSizing, public testing::WithParamInterface<MissingRectangleCase>
@@ -461,17 +449,16 @@ TEST_P (MissingRectangle, SizeCheckKeepsTheWindowSize)
     ASSERT_NO_FATAL_FAILURE (show());
     ASSERT_NO_FATAL_FAILURE (pumpSizeChecks (2));
     // Opening took the engine window's own size.
-    ASSERT_EQ (windowSize(), logical (Size{600, 400}));
+    ASSERT_EQ (windowSize(), logical (Size { 600, 400 }));
 
     setOption (TestEngineOptionEditorHasRect, 0);
     ASSERT_NO_FATAL_FAILURE (pumpSizeChecks (3));
 
-    EXPECT_EQ (windowSize(), logical (Size{600, 400}));
+    EXPECT_EQ (windowSize(), logical (Size { 600, 400 }));
 }
 
 INSTANTIATE_TEST_SUITE_P (Table, MissingRectangle, testing::ValuesIn (missingRectangleCases),
-                          [] (const testing::TestParamInfo<MissingRectangleCase>& info)
-                          { return std::string (info.param.name); });
+                          [] (const testing::TestParamInfo<MissingRectangleCase>& info) { return std::string (info.param.name); });
 
 //==============================================================================
 class NativeScaleFactor : public EngineWindowSizing, public testing::WithParamInterface<const char*>
@@ -481,7 +468,7 @@ class NativeScaleFactor : public EngineWindowSizing, public testing::WithParamIn
 TEST_P (NativeScaleFactor, AndTheScreenDpiBothDivide)
 {
     // 1000 x 500 / 1.25 = 800 x 400 engine pixels, then converted by the screen's DPI.
-    const PerDpi expected{{800, 400}, {640, 320}, {533, 266}};
+    const PerDpi expected { { 800, 400 }, { 640, 320 }, { 533, 266 } };
     SKIP_UNLESS_DPI_IN (expected);
     ASSERT_NO_FATAL_FAILURE (load (GetParam()));
     setRect (1000, 500);
@@ -489,7 +476,7 @@ TEST_P (NativeScaleFactor, AndTheScreenDpiBothDivide)
     ASSERT_NO_FATAL_FAILURE (show());
     pump (200);
     // NOTE: Wine gives JUCE's peers no native scale factor but 1.
-    ASSERT_EQ (windowSize(), logical (Size{1000, 500}));
+    ASSERT_EQ (windowSize(), logical (Size { 1000, 500 }));
 
     // The size check that follows a scale change.
     ASSERT_NE (host.getPeer(), nullptr);
@@ -516,8 +503,6 @@ TEST_P (NativeScaleFactor, AndTheScreenDpiBothDivide)
 }
 
 INSTANTIATE_TEST_SUITE_P (Engines, NativeScaleFactor, testing::Values (plainEngine, dpiAwareEngine),
-                          [] (const testing::TestParamInfo<const char*>& info) {
-                              return info.param == std::string (plainEngine) ? std::string ("CheckingEngine")
-                                                                             : std::string ("DpiAwareEngine");
-                          });
+                          [] (const testing::TestParamInfo<const char*>& info)
+                          { return info.param == std::string (plainEngine) ? std::string ("CheckingEngine") : std::string ("DpiAwareEngine"); });
 } // namespace

@@ -26,10 +26,10 @@ using juce::myLookAndFeel_V4_DocumentWindowButton;
 /** Rounding of 8-bit compositing and of edges that fall on whole pixels only up to float error. */
 testing::AssertionResult isNear (juce::Colour actual, juce::Colour expected, int tolerance = 3)
 {
-    const auto near = [tolerance] (juce::uint8 a, juce::uint8 b) { return std::abs ((int)a - (int)b) <= tolerance; };
+    const auto near = [tolerance] (juce::uint8 a, juce::uint8 b) { return std::abs ((int) a - (int) b) <= tolerance; };
 
-    if (near (actual.getAlpha(), expected.getAlpha()) && near (actual.getRed(), expected.getRed()) &&
-        near (actual.getGreen(), expected.getGreen()) && near (actual.getBlue(), expected.getBlue()))
+    if (near (actual.getAlpha(), expected.getAlpha()) && near (actual.getRed(), expected.getRed())
+        && near (actual.getGreen(), expected.getGreen()) && near (actual.getBlue(), expected.getBlue()))
         return testing::AssertionSuccess();
 
     return testing::AssertionFailure() << "pixel " << actual.toDisplayString (true) << ", expected "
@@ -38,7 +38,7 @@ testing::AssertionResult isNear (juce::Colour actual, juce::Colour expected, int
 
 testing::AssertionResult pixelIs (const juce::Image& image, int x, int y, juce::Colour expected)
 {
-    if (auto result = isNear (image.getPixelAt (x, y), expected); !result)
+    if (auto result = isNear (image.getPixelAt (x, y), expected); ! result)
         return result << " at (" << x << ", " << y << ")";
 
     return testing::AssertionSuccess();
@@ -73,7 +73,7 @@ std::unique_ptr<juce::Button> titleBarButton (juce::OtherLookAndFeel& lookAndFee
 juce::Path bar()
 {
     juce::Path path;
-    path.addLineSegment ({0.0f, 0.5f, 1.0f, 0.5f}, 0.15f);
+    path.addLineSegment ({ 0.0f, 0.5f, 1.0f, 0.5f }, 0.15f);
     return path;
 }
 
@@ -96,8 +96,7 @@ TEST_P (ButtonTypeWithoutAButton, GivesNoButton)
 }
 
 // 3 and 7 are combinations of the button flags, not a single button.
-INSTANTIATE_TEST_SUITE_P (LookAndFeel, ButtonTypeWithoutAButton,
-                          testing::Values (0, 3, 5, 6, 7, 8, 16, -1, INT_MIN, INT_MAX));
+INSTANTIATE_TEST_SUITE_P (LookAndFeel, ButtonTypeWithoutAButton, testing::Values (0, 3, 5, 6, 7, 8, 16, -1, INT_MIN, INT_MAX));
 
 //==============================================================================
 struct TitleBarButtonRow
@@ -149,12 +148,11 @@ TEST_P (TitleBarButton, HasItsNameAndDrawsItsGlyphInItsColourOnGreyOutsideAnyWin
     EXPECT_GT (glyphPixels, 100);
 }
 
-INSTANTIATE_TEST_SUITE_P (
-    LookAndFeel, TitleBarButton,
-    testing::Values (TitleBarButtonRow{"close", juce::DocumentWindow::closeButton, lightGlyph, true},
-                     TitleBarButtonRow{"minimise", juce::DocumentWindow::minimiseButton, lightGlyph, true},
-                     TitleBarButtonRow{"maximise", juce::DocumentWindow::maximiseButton, greenGlyph, false}),
-    [] (const testing::TestParamInfo<TitleBarButtonRow>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P (LookAndFeel, TitleBarButton,
+                          testing::Values (TitleBarButtonRow { "close", juce::DocumentWindow::closeButton, lightGlyph, true },
+                                           TitleBarButtonRow { "minimise", juce::DocumentWindow::minimiseButton, lightGlyph, true },
+                                           TitleBarButtonRow { "maximise", juce::DocumentWindow::maximiseButton, greenGlyph, false }),
+                          [] (const testing::TestParamInfo<TitleBarButtonRow>& info) { return info.param.name; });
 
 //==============================================================================
 TEST (OtherLookAndFeel, DarkensTheSchemesWidgetBackgroundButNotTheColourIdsDerivedFromIt)
@@ -167,24 +165,22 @@ TEST (OtherLookAndFeel, DarkensTheSchemesWidgetBackgroundButNotTheColourIdsDeriv
     const auto& scheme = lookAndFeel.getCurrentColourScheme();
     EXPECT_EQ (scheme.getUIColour (UIColour::widgetBackground).getARGB(), darkerBackground);
 
-    for (int entry = 0; entry < (int)UIColour::numColours; ++entry)
+    for (int entry = 0; entry < (int) UIColour::numColours; ++entry)
     {
-        if (entry == (int)UIColour::widgetBackground)
+        if (entry == (int) UIColour::widgetBackground)
             continue;
 
-        EXPECT_EQ (scheme.getUIColour ((UIColour)entry), dark.getUIColour ((UIColour)entry))
-            << "scheme entry " << entry;
+        EXPECT_EQ (scheme.getUIColour ((UIColour) entry), dark.getUIColour ((UIColour) entry)) << "scheme entry " << entry;
     }
 
     EXPECT_EQ (lookAndFeel.findColour (juce::TextButton::buttonColourId).getARGB(), darkSchemeBackground);
 
     // Every id LookAndFeel_V4 derives from the widget background keeps the dark scheme's value.
-    for (const int colourId : {(int)juce::TextButton::buttonColourId, (int)juce::ComboBox::backgroundColourId,
-                               (int)juce::TextEditor::backgroundColourId, (int)juce::ListBox::backgroundColourId,
-                               (int)juce::Slider::backgroundColourId, (int)juce::AlertWindow::backgroundColourId,
-                               (int)juce::ProgressBar::backgroundColourId, (int)juce::Toolbar::backgroundColourId})
-        EXPECT_EQ (lookAndFeel.findColour (colourId), plain.findColour (colourId))
-            << "colour id 0x" << std::hex << colourId;
+    for (const int colourId : { (int) juce::TextButton::buttonColourId, (int) juce::ComboBox::backgroundColourId,
+                                (int) juce::TextEditor::backgroundColourId, (int) juce::ListBox::backgroundColourId,
+                                (int) juce::Slider::backgroundColourId, (int) juce::AlertWindow::backgroundColourId,
+                                (int) juce::ProgressBar::backgroundColourId, (int) juce::Toolbar::backgroundColourId })
+        EXPECT_EQ (lookAndFeel.findColour (colourId), plain.findColour (colourId)) << "colour id 0x" << std::hex << colourId;
 }
 
 //==============================================================================
@@ -195,8 +191,8 @@ struct Surroundings
     juce::LookAndFeel_V4 plainV4;
     juce::LookAndFeel_V2 notV4;
     juce::Component holder;
-    juce::ResizableWindow outerWindow{"outer", false};
-    juce::ResizableWindow innerWindow{"inner", false};
+    juce::ResizableWindow outerWindow { "outer", false };
+    juce::ResizableWindow innerWindow { "inner", false };
     std::unique_ptr<juce::Button> button = titleBarButton (other, juce::DocumentWindow::closeButton);
     bool changedDefault = false;
 
@@ -237,89 +233,80 @@ TEST_P (TitleBarButtonBackground, ComesFromTheNearestWindowsLookAndFeel)
     EXPECT_TRUE (pixelIs (image, centre, centre, juce::Colour (lightGlyph)));
 }
 
-INSTANTIATE_TEST_SUITE_P (LookAndFeel, TitleBarButtonBackground,
-                          testing::Values (BackgroundRow{"WindowWithOtherLookAndFeel",
-                                                         [] (Surroundings& s)
-                                                         {
-                                                             s.outerWindow.setLookAndFeel (&s.other);
-                                                             s.outerWindow.addAndMakeVisible (*s.button);
-                                                         },
-                                                         darkerBackground},
-                                           BackgroundRow{"WindowWithPlainV4",
-                                                         [] (Surroundings& s)
-                                                         {
-                                                             s.outerWindow.setLookAndFeel (&s.plainV4);
-                                                             s.outerWindow.addAndMakeVisible (*s.button);
-                                                         },
-                                                         darkSchemeBackground},
-                                           BackgroundRow{"WindowWithALookAndFeelThatIsNotV4",
-                                                         [] (Surroundings& s)
-                                                         {
-                                                             s.outerWindow.setLookAndFeel (&s.notV4);
-                                                             s.outerWindow.addAndMakeVisible (*s.button);
-                                                         },
-                                                         grey},
-                                           BackgroundRow{"NoWindowAboveAComponentWithOtherLookAndFeel",
-                                                         [] (Surroundings& s)
-                                                         {
-                                                             s.holder.setLookAndFeel (&s.other);
-                                                             s.holder.addAndMakeVisible (*s.button);
-                                                         },
-                                                         grey},
-                                           BackgroundRow{"NoParentAtAll", [] (Surroundings&) {}, grey},
-                                           BackgroundRow{"WindowTakesOtherLookAndFeelFromItsParent",
-                                                         [] (Surroundings& s)
-                                                         {
-                                                             s.holder.setLookAndFeel (&s.other);
-                                                             s.holder.addAndMakeVisible (s.outerWindow);
-                                                             s.outerWindow.addAndMakeVisible (*s.button);
-                                                         },
-                                                         darkerBackground},
-                                           BackgroundRow{"WindowUsesTheDefaultLookAndFeel",
-                                                         [] (Surroundings& s)
-                                                         {
-                                                             s.changedDefault = true;
-                                                             juce::LookAndFeel::setDefaultLookAndFeel (&s.other);
-                                                             s.outerWindow.addAndMakeVisible (*s.button);
-                                                         },
-                                                         darkerBackground},
-                                           BackgroundRow{"ButtonsOwnLookAndFeelIsIgnored",
-                                                         [] (Surroundings& s)
-                                                         {
-                                                             s.outerWindow.setLookAndFeel (&s.plainV4);
-                                                             s.outerWindow.addAndMakeVisible (*s.button);
-                                                             s.button->setLookAndFeel (&s.other);
-                                                         },
-                                                         darkSchemeBackground},
-                                           BackgroundRow{"InnerWindowNotV4InsideAnOtherLookAndFeelWindow",
-                                                         [] (Surroundings& s)
-                                                         {
-                                                             s.outerWindow.setLookAndFeel (&s.other);
-                                                             s.outerWindow.addAndMakeVisible (s.innerWindow);
-                                                             s.innerWindow.setLookAndFeel (&s.notV4);
-                                                             s.innerWindow.addAndMakeVisible (*s.button);
-                                                         },
-                                                         grey},
-                                           BackgroundRow{"InnerOtherLookAndFeelWindowInsideANotV4Window",
-                                                         [] (Surroundings& s)
-                                                         {
-                                                             s.outerWindow.setLookAndFeel (&s.notV4);
-                                                             s.outerWindow.addAndMakeVisible (s.innerWindow);
-                                                             s.innerWindow.setLookAndFeel (&s.other);
-                                                             s.innerWindow.addAndMakeVisible (*s.button);
-                                                         },
-                                                         darkerBackground},
-                                           BackgroundRow{"SchemeChangedAfterTheButtonWasMade",
-                                                         [] (Surroundings& s)
-                                                         {
-                                                             s.outerWindow.setLookAndFeel (&s.other);
-                                                             s.outerWindow.addAndMakeVisible (*s.button);
-                                                             s.other.getCurrentColourScheme().setUIColour (
-                                                                 juce::LookAndFeel_V4::ColourScheme::widgetBackground,
-                                                                 juce::Colour (0xff2040c0));
-                                                         },
-                                                         0xff2040c0}),
-                          [] (const testing::TestParamInfo<BackgroundRow>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P (
+    LookAndFeel, TitleBarButtonBackground,
+    testing::Values (
+        BackgroundRow { "WindowWithOtherLookAndFeel",
+                        [] (Surroundings& s) {
+                            s.outerWindow.setLookAndFeel (&s.other);
+                            s.outerWindow.addAndMakeVisible (*s.button);
+                        },
+                        darkerBackground },
+        BackgroundRow { "WindowWithPlainV4",
+                        [] (Surroundings& s) {
+                            s.outerWindow.setLookAndFeel (&s.plainV4);
+                            s.outerWindow.addAndMakeVisible (*s.button);
+                        },
+                        darkSchemeBackground },
+        BackgroundRow { "WindowWithALookAndFeelThatIsNotV4",
+                        [] (Surroundings& s) {
+                            s.outerWindow.setLookAndFeel (&s.notV4);
+                            s.outerWindow.addAndMakeVisible (*s.button);
+                        },
+                        grey },
+        BackgroundRow { "NoWindowAboveAComponentWithOtherLookAndFeel",
+                        [] (Surroundings& s) {
+                            s.holder.setLookAndFeel (&s.other);
+                            s.holder.addAndMakeVisible (*s.button);
+                        },
+                        grey },
+        BackgroundRow { "NoParentAtAll", [] (Surroundings&) {}, grey },
+        BackgroundRow { "WindowTakesOtherLookAndFeelFromItsParent",
+                        [] (Surroundings& s) {
+                            s.holder.setLookAndFeel (&s.other);
+                            s.holder.addAndMakeVisible (s.outerWindow);
+                            s.outerWindow.addAndMakeVisible (*s.button);
+                        },
+                        darkerBackground },
+        BackgroundRow { "WindowUsesTheDefaultLookAndFeel",
+                        [] (Surroundings& s) {
+                            s.changedDefault = true;
+                            juce::LookAndFeel::setDefaultLookAndFeel (&s.other);
+                            s.outerWindow.addAndMakeVisible (*s.button);
+                        },
+                        darkerBackground },
+        BackgroundRow { "ButtonsOwnLookAndFeelIsIgnored",
+                        [] (Surroundings& s) {
+                            s.outerWindow.setLookAndFeel (&s.plainV4);
+                            s.outerWindow.addAndMakeVisible (*s.button);
+                            s.button->setLookAndFeel (&s.other);
+                        },
+                        darkSchemeBackground },
+        BackgroundRow { "InnerWindowNotV4InsideAnOtherLookAndFeelWindow",
+                        [] (Surroundings& s) {
+                            s.outerWindow.setLookAndFeel (&s.other);
+                            s.outerWindow.addAndMakeVisible (s.innerWindow);
+                            s.innerWindow.setLookAndFeel (&s.notV4);
+                            s.innerWindow.addAndMakeVisible (*s.button);
+                        },
+                        grey },
+        BackgroundRow { "InnerOtherLookAndFeelWindowInsideANotV4Window",
+                        [] (Surroundings& s) {
+                            s.outerWindow.setLookAndFeel (&s.notV4);
+                            s.outerWindow.addAndMakeVisible (s.innerWindow);
+                            s.innerWindow.setLookAndFeel (&s.other);
+                            s.innerWindow.addAndMakeVisible (*s.button);
+                        },
+                        darkerBackground },
+        BackgroundRow { "SchemeChangedAfterTheButtonWasMade",
+                        [] (Surroundings& s) {
+                            s.outerWindow.setLookAndFeel (&s.other);
+                            s.outerWindow.addAndMakeVisible (*s.button);
+                            s.other.getCurrentColourScheme().setUIColour (
+                                juce::LookAndFeel_V4::ColourScheme::widgetBackground, juce::Colour (0xff2040c0));
+                        },
+                        0xff2040c0 }),
+    [] (const testing::TestParamInfo<BackgroundRow>& info) { return info.param.name; });
 
 //==============================================================================
 enum class Disabled
@@ -380,19 +367,18 @@ TEST_P (TitleBarButtonState, SetsTheGlyphColourAndTheHighlightFill)
 
 INSTANTIATE_TEST_SUITE_P (
     LookAndFeel, TitleBarButtonState,
-    testing::Values (StateRow{"Normal", lightGlyph, false, false, Disabled::no, lightGlyph},
-                     StateRow{"Pressed", lightGlyph, false, true, Disabled::no, 0x99aaaaaa},
-                     StateRow{"DisabledItself", lightGlyph, false, false, Disabled::itself, 0x99aaaaaa},
-                     StateRow{"DisabledThroughItsWindow", lightGlyph, false, false, Disabled::itsWindow, 0x99aaaaaa},
-                     StateRow{"Highlighted", lightGlyph, true, false, Disabled::no, lightGlyph},
-                     StateRow{"HighlightedAndPressed", lightGlyph, true, true, Disabled::no, 0x99aaaaaa},
-                     StateRow{"HighlightedAndDisabled", lightGlyph, true, false, Disabled::itself, 0x99aaaaaa},
-                     StateRow{"PressedGreen", greenGlyph, false, true, Disabled::no, 0x990a830a},
+    testing::Values (StateRow { "Normal", lightGlyph, false, false, Disabled::no, lightGlyph },
+                     StateRow { "Pressed", lightGlyph, false, true, Disabled::no, 0x99aaaaaa },
+                     StateRow { "DisabledItself", lightGlyph, false, false, Disabled::itself, 0x99aaaaaa },
+                     StateRow { "DisabledThroughItsWindow", lightGlyph, false, false, Disabled::itsWindow, 0x99aaaaaa },
+                     StateRow { "Highlighted", lightGlyph, true, false, Disabled::no, lightGlyph },
+                     StateRow { "HighlightedAndPressed", lightGlyph, true, true, Disabled::no, 0x99aaaaaa },
+                     StateRow { "HighlightedAndDisabled", lightGlyph, true, false, Disabled::itself, 0x99aaaaaa },
+                     StateRow { "PressedGreen", greenGlyph, false, true, Disabled::no, 0x990a830a },
                      // The alpha is replaced, not scaled: a faint colour gets stronger when pressed.
-                     StateRow{"FaintColourNormal", 0x20ff4000, false, false, Disabled::no, 0x20ff4000},
-                     StateRow{"FaintColourPressed", 0x20ff4000, false, true, Disabled::no, 0x99ff4000},
-                     StateRow{"FaintColourHighlightedAndDisabled", 0x20ff4000, true, false, Disabled::itsWindow,
-                              0x99ff4000}),
+                     StateRow { "FaintColourNormal", 0x20ff4000, false, false, Disabled::no, 0x20ff4000 },
+                     StateRow { "FaintColourPressed", 0x20ff4000, false, true, Disabled::no, 0x99ff4000 },
+                     StateRow { "FaintColourHighlightedAndDisabled", 0x20ff4000, true, false, Disabled::itsWindow, 0x99ff4000 }),
     [] (const testing::TestParamInfo<StateRow>& info) { return info.param.name; });
 
 //==============================================================================
@@ -434,10 +420,11 @@ TEST_P (TitleBarButtonGlyphArea, IsASquareOfTheButtonsHeightCentredByIntegerDivi
 }
 
 INSTANTIATE_TEST_SUITE_P (LookAndFeel, TitleBarButtonGlyphArea,
-                          testing::Values (GlyphAreaRow{"Square", 100, 30}, GlyphAreaRow{"WiderByThree", 103, 31},
-                                           GlyphAreaRow{"NarrowerByThree", 97, 29},
-                                           GlyphAreaRow{"MuchNarrower", 60, 10},
-                                           GlyphAreaRow{"AsWideAsATitleBarButton", 120, 40}),
+                          testing::Values (GlyphAreaRow { "Square", 100, 30 },
+                                           GlyphAreaRow { "WiderByThree", 103, 31 },
+                                           GlyphAreaRow { "NarrowerByThree", 97, 29 },
+                                           GlyphAreaRow { "MuchNarrower", 60, 10 },
+                                           GlyphAreaRow { "AsWideAsATitleBarButton", 120, 40 }),
                           [] (const testing::TestParamInfo<GlyphAreaRow>& info) { return info.param.name; });
 
 //==============================================================================
@@ -448,8 +435,7 @@ TEST (OtherLookAndFeel, DarkensAWindowsTitleBarAndGivesItsButtonsTheirColoursOnl
     window.setTitleBarHeight (100);
     window.setSize (800, 400);
 
-    const auto titleBarPixel = [&window]
-    {
+    const auto titleBarPixel = [&window] {
         const auto titleBar = window.getTitleBarArea();
         return window.createComponentSnapshot (window.getLocalBounds())
             .getPixelAt (titleBar.getX() + 10, titleBar.getCentreY());
@@ -460,9 +446,9 @@ TEST (OtherLookAndFeel, DarkensAWindowsTitleBarAndGivesItsButtonsTheirColoursOnl
     window.setLookAndFeel (&other);
     EXPECT_TRUE (isNear (titleBarPixel(), juce::Colour (darkerBackground)));
 
-    for (const auto& [button, glyph, dimmedGlyph] : {std::tuple{window.getCloseButton(), lightGlyph, 0x99aaaaaa},
-                                                     std::tuple{window.getMinimiseButton(), lightGlyph, 0x99aaaaaa},
-                                                     std::tuple{window.getMaximiseButton(), greenGlyph, 0x990a830a}})
+    for (const auto& [button, glyph, dimmedGlyph] : { std::tuple { window.getCloseButton(), lightGlyph, 0x99aaaaaa },
+                                                      std::tuple { window.getMinimiseButton(), lightGlyph, 0x99aaaaaa },
+                                                      std::tuple { window.getMaximiseButton(), greenGlyph, 0x990a830a } })
     {
         ASSERT_NE (button, nullptr);
         SCOPED_TRACE (button->getName());
@@ -474,14 +460,12 @@ TEST (OtherLookAndFeel, DarkensAWindowsTitleBarAndGivesItsButtonsTheirColoursOnl
         // The window was never shown, so it is not active and DocumentWindow has disabled its buttons.
         ASSERT_FALSE (button->isEnabled());
         auto snapshot = window.createComponentSnapshot (window.getLocalBounds());
-        EXPECT_TRUE (
-            pixelIs (snapshot, bounds.getX() + corner, bounds.getY() + corner, juce::Colour (darkerBackground)));
+        EXPECT_TRUE (pixelIs (snapshot, bounds.getX() + corner, bounds.getY() + corner, juce::Colour (darkerBackground)));
         EXPECT_TRUE (pixelIs (snapshot, glyphCentreX, bounds.getCentreY(), over (darkerBackground, dimmedGlyph)));
 
         button->setEnabled (true);
         snapshot = window.createComponentSnapshot (window.getLocalBounds());
-        EXPECT_TRUE (
-            pixelIs (snapshot, bounds.getX() + corner, bounds.getY() + corner, juce::Colour (darkerBackground)));
+        EXPECT_TRUE (pixelIs (snapshot, bounds.getX() + corner, bounds.getY() + corner, juce::Colour (darkerBackground)));
         EXPECT_TRUE (pixelIs (snapshot, glyphCentreX, bounds.getCentreY(), juce::Colour (glyph)));
     }
 
@@ -489,6 +473,6 @@ TEST (OtherLookAndFeel, DarkensAWindowsTitleBarAndGivesItsButtonsTheirColoursOnl
     window.setLookAndFeel (nullptr);
     EXPECT_TRUE (isNear (titleBarPixel(), juce::Colour (darkSchemeBackground)));
 
-    for (auto* button : {window.getCloseButton(), window.getMinimiseButton(), window.getMaximiseButton()})
+    for (auto* button : { window.getCloseButton(), window.getMinimiseButton(), window.getMaximiseButton() })
         EXPECT_EQ (dynamic_cast<myLookAndFeel_V4_DocumentWindowButton*> (button), nullptr);
 }

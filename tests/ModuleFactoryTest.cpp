@@ -164,8 +164,7 @@ TEST_P (ModuleIdentity, RegistersTheTwoKorvathenClassesAlikeInEveryRecordForm)
 INSTANTIATE_TEST_SUITE_P (UnderAnyFileName, ModuleIdentity,
                           testing::Values (ModuleName{nullptr, "Built"}, ModuleName{"Pellam.vst3", "Pellam"},
                                            ModuleName{"No Such Product.vst3", "NoProduct"}),
-                          [] (const testing::TestParamInfo<ModuleName>& info)
-                          { return std::string (info.param.label); });
+                          [] (const testing::TestParamInfo<ModuleName>& info) { return std::string (info.param.label); });
 
 TEST (ModuleFactory, GetPluginFactoryCountsReferencesAndStartsAfreshAfterTheLastRelease)
 {
@@ -175,10 +174,8 @@ TEST (ModuleFactory, GetPluginFactoryCountsReferencesAndStartsAfreshAfterTheLast
     const auto library = LoadLibraryW (vst3host::toWide (copy.path()).c_str());
     ASSERT_NE (library, nullptr);
     using EntryFunction = bool (PLUGIN_API*)();
-    const auto initDll =
-        reinterpret_cast<EntryFunction> (reinterpret_cast<void*> (GetProcAddress (library, "InitDll")));
-    const auto exitDll =
-        reinterpret_cast<EntryFunction> (reinterpret_cast<void*> (GetProcAddress (library, "ExitDll")));
+    const auto initDll = reinterpret_cast<EntryFunction> (reinterpret_cast<void*> (GetProcAddress (library, "InitDll")));
+    const auto exitDll = reinterpret_cast<EntryFunction> (reinterpret_cast<void*> (GetProcAddress (library, "ExitDll")));
     const auto getFactory = reinterpret_cast<vst3host::Vst3Module::FactoryFunction> (
         reinterpret_cast<void*> (GetProcAddress (library, "GetPluginFactory")));
     ASSERT_TRUE (initDll != nullptr && exitDll != nullptr && getFactory != nullptr);
@@ -315,8 +312,7 @@ TEST_F (KorvathenInstalled, OffersOneMidiInputOfOneChannelAndOneStereoOutput)
     } missingEventBuses[] = {{Vst::kOutput, 0}, {Vst::kInput, 1}};
     for (const auto& missing : missingEventBuses)
     {
-        SCOPED_TRACE ("event bus " + std::to_string (missing.index) +
-                      (missing.direction == Vst::kInput ? " in" : " out"));
+        SCOPED_TRACE ("event bus " + std::to_string (missing.index) + (missing.direction == Vst::kInput ? " in" : " out"));
         Vst::BusInfo answer;
         std::memset (static_cast<void*> (&answer), 0x55, sizeof (answer));
         EXPECT_NE (instance->busInfo (Vst::kEvent, missing.direction, missing.index, answer), kResultOk);

@@ -30,7 +30,7 @@ std::vector<unsigned char> versionBlock()
     DWORD handle = 0;
     const auto size = GetFileVersionInfoSizeW (moduleFileWide().c_str(), &handle);
     std::vector<unsigned char> block (size);
-    if (size == 0 || !GetFileVersionInfoW (moduleFileWide().c_str(), 0, size, block.data()))
+    if (size == 0 || ! GetFileVersionInfoW (moduleFileWide().c_str(), 0, size, block.data()))
         block.clear();
     return block;
 }
@@ -55,7 +55,8 @@ std::size_t alignedTo4 (std::size_t offset)
     malformed there. */
 bool parseNode (const std::vector<unsigned char>& block, std::size_t offset, VersionNode& node)
 {
-    const auto word = [&] (std::size_t at) { return static_cast<std::size_t> (block[at] | (block[at + 1] << 8)); };
+    const auto word = [&] (std::size_t at)
+    { return static_cast<std::size_t> (block[at] | (block[at + 1] << 8)); };
     if (offset + 6 > block.size())
         return false;
     const auto length = word (offset);
@@ -85,7 +86,7 @@ bool parseNode (const std::vector<unsigned char>& block, std::size_t offset, Ver
     while (at < end)
     {
         VersionNode child;
-        if (!parseNode (block, at, child))
+        if (! parseNode (block, at, child))
             return false;
         at = alignedTo4 (at + word (at));
         node.children.push_back (std::move (child));
@@ -105,7 +106,7 @@ std::wstring queryText (const std::vector<unsigned char>& block, const std::wstr
 {
     void* value = nullptr;
     UINT length = 0;
-    if (!VerQueryValueW (block.data(), path.c_str(), &value, &length) || value == nullptr)
+    if (! VerQueryValueW (block.data(), path.c_str(), &value, &length) || value == nullptr)
         return L"<none>";
     return static_cast<const wchar_t*> (value);
 }
@@ -163,7 +164,7 @@ TEST (ModuleVersionResource, GivesVersion1000AndOneUsEnglishTableInCodePage1252)
         entries[entry.key] = entry.text;
     EXPECT_EQ (entries.size(), 6u);
     const std::map<std::wstring, std::wstring> fixedEntries = {
-        {L"CompanyName", L"Orvex"},     {L"FileDescription", L"Korvathen"}, {L"FileVersion", L"1.0.0"},
+        {L"CompanyName", L"Orvex"},      {L"FileDescription", L"Korvathen"}, {L"FileVersion", L"1.0.0"},
         {L"ProductName", L"Korvathen"}, {L"ProductVersion", L"1.0.0"},
     };
     for (const auto& [key, value] : fixedEntries)
@@ -196,11 +197,10 @@ ExportDirectory readExportDirectory (const std::string& path)
     std::ifstream file (std::filesystem::path (vst3host::toWide (path)), std::ios::binary);
     const std::vector<unsigned char> image ((std::istreambuf_iterator<char> (file)), std::istreambuf_iterator<char>());
 
-    const auto fits = [&] (std::size_t offset, std::size_t size)
-    { return offset <= image.size() && size <= image.size() - offset; };
+    const auto fits = [&] (std::size_t offset, std::size_t size) { return offset <= image.size() && size <= image.size() - offset; };
     const auto read = [&] (std::size_t offset, auto& value)
     {
-        if (!fits (offset, sizeof (value)))
+        if (! fits (offset, sizeof (value)))
             return false;
         std::memcpy (&value, image.data() + offset, sizeof (value));
         return true;
@@ -208,7 +208,7 @@ ExportDirectory readExportDirectory (const std::string& path)
 
     IMAGE_DOS_HEADER dos{};
     IMAGE_NT_HEADERS64 nt{};
-    if (!read (0, dos) || dos.e_magic != IMAGE_DOS_SIGNATURE || !read (static_cast<std::size_t> (dos.e_lfanew), nt) ||
+    if (! read (0, dos) || dos.e_magic != IMAGE_DOS_SIGNATURE || ! read (static_cast<std::size_t> (dos.e_lfanew), nt) ||
         nt.Signature != IMAGE_NT_SIGNATURE || nt.OptionalHeader.Magic != IMAGE_NT_OPTIONAL_HDR64_MAGIC)
     {
         result.problem = "no PE32+ image";
@@ -219,7 +219,7 @@ ExportDirectory readExportDirectory (const std::string& path)
     const auto sectionTable = static_cast<std::size_t> (dos.e_lfanew) + offsetof (IMAGE_NT_HEADERS64, OptionalHeader) +
                               nt.FileHeader.SizeOfOptionalHeader;
     for (std::size_t i = 0; i < sections.size(); ++i)
-        if (!read (sectionTable + i * sizeof (IMAGE_SECTION_HEADER), sections[i]))
+        if (! read (sectionTable + i * sizeof (IMAGE_SECTION_HEADER), sections[i]))
         {
             result.problem = "section table cut short";
             return result;
@@ -246,7 +246,7 @@ ExportDirectory readExportDirectory (const std::string& path)
 
     const auto& entry = nt.OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT];
     IMAGE_EXPORT_DIRECTORY exports{};
-    if (entry.VirtualAddress == 0 || !read (fileOffset (entry.VirtualAddress), exports))
+    if (entry.VirtualAddress == 0 || ! read (fileOffset (entry.VirtualAddress), exports))
     {
         result.problem = "no export directory";
         return result;
@@ -258,8 +258,8 @@ ExportDirectory readExportDirectory (const std::string& path)
     {
         DWORD nameRva = 0;
         WORD ordinalIndex = 0;
-        if (!read (fileOffset (exports.AddressOfNames) + i * sizeof (DWORD), nameRva) ||
-            !read (fileOffset (exports.AddressOfNameOrdinals) + i * sizeof (WORD), ordinalIndex))
+        if (! read (fileOffset (exports.AddressOfNames) + i * sizeof (DWORD), nameRva) ||
+            ! read (fileOffset (exports.AddressOfNameOrdinals) + i * sizeof (WORD), ordinalIndex))
         {
             result.problem = "name table cut short";
             return result;

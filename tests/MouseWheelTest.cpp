@@ -52,12 +52,12 @@ bool pumpRecording (std::vector<Retrieved>& retrieved, const std::function<bool(
     const auto start = GetTickCount64();
     for (;;)
     {
-        MSG message{};
+        MSG message {};
         while (PeekMessageW (&message, nullptr, 0, 0, PM_REMOVE))
         {
-            if (message.message == WM_MOUSEWHEEL || message.message == WM_MOUSEHWHEEL ||
-                message.message == WM_KEYDOWN || message.message == WM_KEYUP || message.message == WM_USER)
-                retrieved.push_back ({message.hwnd, message.message, message.wParam});
+            if (message.message == WM_MOUSEWHEEL || message.message == WM_MOUSEHWHEEL || message.message == WM_KEYDOWN
+                || message.message == WM_KEYUP || message.message == WM_USER)
+                retrieved.push_back ({ message.hwnd, message.message, message.wParam });
             TranslateMessage (&message);
             DispatchMessageW (&message);
         }
@@ -72,15 +72,14 @@ bool pumpRecording (std::vector<Retrieved>& retrieved, const std::function<bool(
 void pumpFor (int milliseconds)
 {
     std::vector<Retrieved> ignored;
-    pumpRecording (
-        ignored, [] { return false; }, milliseconds);
+    pumpRecording (ignored, [] { return false; }, milliseconds);
 }
 
 POINT centreOf (HWND window)
 {
-    RECT rect{};
+    RECT rect {};
     GetWindowRect (window, &rect);
-    return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+    return { (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2 };
 }
 
 /** Real mouse input, as a user's hand would make it: the system moves the cursor and queues the
@@ -88,7 +87,7 @@ POINT centreOf (HWND window)
 void moveMouseTo (POINT point)
 {
     SetCursorPos (point.x + 1, point.y);
-    INPUT input{};
+    INPUT input {};
     input.type = INPUT_MOUSE;
     input.mi.dx = (point.x * 65535) / (GetSystemMetrics (SM_CXSCREEN) - 1);
     input.mi.dy = (point.y * 65535) / (GetSystemMetrics (SM_CYSCREEN) - 1);
@@ -98,7 +97,7 @@ void moveMouseTo (POINT point)
 
 void turnWheel (int delta)
 {
-    INPUT input{};
+    INPUT input {};
     input.type = INPUT_MOUSE;
     input.mi.dwFlags = MOUSEEVENTF_WHEEL;
     input.mi.mouseData = static_cast<DWORD> (delta);
@@ -107,7 +106,7 @@ void turnWheel (int delta)
 
 void pressKey (WORD key)
 {
-    INPUT inputs[2]{};
+    INPUT inputs[2] {};
     inputs[0].type = INPUT_KEYBOARD;
     inputs[0].ki.wVk = key;
     inputs[1] = inputs[0];
@@ -144,7 +143,7 @@ std::function<void()> outerTask;
 
 LRESULT CALLBACK innerMouse (int code, WPARAM wParam, LPARAM lParam)
 {
-    innerMouseCalls.push_back ({code, wParam, lParam});
+    innerMouseCalls.push_back ({ code, wParam, lParam });
     if (probe != nullptr && lParam == reinterpret_cast<LPARAM> (probe))
         return probeResult;
     return CallNextHookEx (nullptr, code, wParam, lParam);
@@ -230,8 +229,7 @@ protected:
         std::string error;
         auto created = product.createInstance (error);
         EXPECT_NE (created.plugin, nullptr) << error;
-        plugins.push_back (
-            std::make_unique<Plugin> (Plugin{std::move (created.plugin), created.engineEffect, nullptr}));
+        plugins.push_back (std::make_unique<Plugin> (Plugin { std::move (created.plugin), created.engineEffect, nullptr }));
         auto& plugin = *plugins.back();
         if (plugin.instance != nullptr)
         {
@@ -241,10 +239,7 @@ protected:
         return plugin;
     }
 
-    HWND engineWindowOf (const Plugin& plugin) const
-    {
-        return static_cast<HWND> (engine().editorWindow (plugin.effect));
-    }
+    HWND engineWindowOf (const Plugin& plugin) const { return static_cast<HWND> (engine().editorWindow (plugin.effect)); }
 
     /** The engine editor window's wheel messages, as its window procedure received them. */
     std::vector<TestEngineLogEntry> wheelMessagesOfEngine (uint64_t afterSequence) const
@@ -256,11 +251,11 @@ protected:
         return entries;
     }
 
-    InstalledProduct product{"Korvathen", {}, InstalledProduct::ModuleFile::built};
+    InstalledProduct product { "Korvathen", {}, InstalledProduct::ModuleFile::built };
     // After the message-box capture's hooks, so that these are called before them; the module's own
     // hooks come only with its first view.
-    testHooks::Scoped innerMouseHook{WH_MOUSE, testHooks::innerMouse};
-    testHooks::Scoped innerMessageHook{WH_GETMESSAGE, testHooks::innerMessage};
+    testHooks::Scoped innerMouseHook { WH_MOUSE, testHooks::innerMouse };
+    testHooks::Scoped innerMessageHook { WH_GETMESSAGE, testHooks::innerMessage };
     std::vector<std::unique_ptr<Plugin>> plugins;
 };
 
@@ -275,7 +270,7 @@ TEST_F (MouseWheel, HookHandsEveryEventOnUnchangedAndAnswersWhatTheNextHookAnswe
 
     // A wheel event over the engine's editor, which JUCE's original hook re-posted to the JUCE window
     // under the cursor and swallowed.
-    MOUSEHOOKSTRUCTEX event{};
+    MOUSEHOOKSTRUCTEX event {};
     event.pt = centreOf (engineWindow);
     event.hwnd = engineWindow;
     event.wHitTestCode = HTCLIENT;
@@ -290,9 +285,14 @@ TEST_F (MouseWheel, HookHandsEveryEventOnUnchangedAndAnswersWhatTheNextHookAnswe
         LRESULT nextResult;
     };
     const Probe probes[] = {
-        {HC_ACTION, WM_MOUSEWHEEL, 0},   {HC_ACTION, WM_MOUSEWHEEL, 1}, {HC_NOREMOVE, WM_MOUSEWHEEL, 0x7fffffff},
-        {HC_ACTION, WM_MOUSEHWHEEL, 42}, {HC_ACTION, WM_MOUSEMOVE, 1},  {HC_ACTION, WM_LBUTTONDOWN, -1},
-        {-1, WM_MOUSEWHEEL, 7},          {-5, WM_RBUTTONUP, 0},
+        { HC_ACTION, WM_MOUSEWHEEL, 0 },
+        { HC_ACTION, WM_MOUSEWHEEL, 1 },
+        { HC_NOREMOVE, WM_MOUSEWHEEL, 0x7fffffff },
+        { HC_ACTION, WM_MOUSEHWHEEL, 42 },
+        { HC_ACTION, WM_MOUSEMOVE, 1 },
+        { HC_ACTION, WM_LBUTTONDOWN, -1 },
+        { -1, WM_MOUSEWHEEL, 7 },
+        { -5, WM_RBUTTONUP, 0 },
     };
 
     std::vector<LRESULT> results;
@@ -314,11 +314,9 @@ TEST_F (MouseWheel, HookHandsEveryEventOnUnchangedAndAnswersWhatTheNextHookAnswe
     SetForegroundWindow (plugin.view->window().handle());
     pumpFor (50);
     moveMouseTo (centreOf (plugin.view->window().handle()));
-    ASSERT_TRUE (pumpRecording (
-        retrieved, [&] { return results.size() == std::size (probes); }, 2000))
+    ASSERT_TRUE (pumpRecording (retrieved, [&] { return results.size() == std::size (probes); }, 2000))
         << "no mouse message reached this thread's hooks";
-    pumpRecording (
-        retrieved, [] { return false; }, 100);
+    pumpRecording (retrieved, [] { return false; }, 100);
 
     for (size_t i = 0; i < std::size (probes); ++i)
     {
@@ -332,8 +330,7 @@ TEST_F (MouseWheel, HookHandsEveryEventOnUnchangedAndAnswersWhatTheNextHookAnswe
     }
     EXPECT_EQ (std::memcmp (&event, &original, sizeof (event)), 0) << "the description is left as it was";
     for (const auto& message : retrieved)
-        EXPECT_NE (message.message, static_cast<UINT> (WM_MOUSEWHEEL))
-            << "a wheel message was posted to " << message.window;
+        EXPECT_NE (message.message, static_cast<UINT> (WM_MOUSEWHEEL)) << "a wheel message was posted to " << message.window;
 }
 
 TEST_F (MouseWheel, WheelOverTheEngineEditorReachesTheEngineWindowOnly)
@@ -352,10 +349,8 @@ TEST_F (MouseWheel, WheelOverTheEngineEditorReachesTheEngineWindowOnly)
     std::vector<Retrieved> retrieved;
     turnWheel (WHEEL_DELTA);
     turnWheel (-2 * WHEEL_DELTA);
-    EXPECT_TRUE (pumpRecording (
-        retrieved, [&] { return wheelMessagesOfEngine (before).size() >= 2; }, 2000));
-    pumpRecording (
-        retrieved, [] { return false; }, 100);
+    EXPECT_TRUE (pumpRecording (retrieved, [&] { return wheelMessagesOfEngine (before).size() >= 2; }, 2000));
+    pumpRecording (retrieved, [] { return false; }, 100);
 
     const auto received = wheelMessagesOfEngine (before);
     ASSERT_EQ (received.size(), 2u) << "the engine's window gets each wheel message once";
@@ -398,7 +393,7 @@ TEST_F (MouseWheel, KeyMessagesStillReachTheWindowWithTheFocus)
     ASSERT_NE (juceWindow, nullptr);
     SetForegroundWindow (plugin.view->window().handle());
 
-    for (const auto target : {juceWindow, engineWindow})
+    for (const auto target : { juceWindow, engineWindow })
     {
         SCOPED_TRACE (target == juceWindow ? "JUCE's window" : "the engine's window");
         SetFocus (target);
@@ -406,9 +401,9 @@ TEST_F (MouseWheel, KeyMessagesStillReachTheWindowWithTheFocus)
         ASSERT_EQ (GetFocus(), target);
 
         std::vector<Retrieved> retrieved;
-        const auto hasKeyUp = [&] {
-            return std::any_of (retrieved.begin(), retrieved.end(),
-                                [] (const Retrieved& m) { return m.message == WM_KEYUP; });
+        const auto hasKeyUp = [&]
+        {
+            return std::any_of (retrieved.begin(), retrieved.end(), [] (const Retrieved& m) { return m.message == WM_KEYUP; });
         };
         pressKey ('K');
         EXPECT_TRUE (pumpRecording (retrieved, hasKeyUp, 2000));
@@ -418,14 +413,13 @@ TEST_F (MouseWheel, KeyMessagesStillReachTheWindowWithTheFocus)
         std::vector<UINT> messages;
         for (const auto& message : retrieved)
         {
-            EXPECT_NE (message.message, static_cast<UINT> (WM_USER))
-                << "a key blanked by a hook, for " << message.window;
+            EXPECT_NE (message.message, static_cast<UINT> (WM_USER)) << "a key blanked by a hook, for " << message.window;
             if (message.window != target)
                 continue;
             messages.push_back (message.message);
             EXPECT_EQ (message.wParam, static_cast<WPARAM> ('K'));
         }
-        EXPECT_EQ (messages, (std::vector<UINT>{WM_KEYDOWN, WM_KEYUP})) << "not blanked to WM_USER, not lost";
+        EXPECT_EQ (messages, (std::vector<UINT> { WM_KEYDOWN, WM_KEYUP })) << "not blanked to WM_USER, not lost";
     }
 }
 
@@ -448,8 +442,8 @@ void writeMarker (const std::string& text)
 void stimulate (HWND window)
 {
     const auto centre = centreOf (window);
-    moveMouseTo ({centre.x - 10, centre.y});
-    moveMouseTo ({centre.x + 10, centre.y});
+    moveMouseTo ({ centre.x - 10, centre.y });
+    moveMouseTo ({ centre.x + 10, centre.y });
     PostMessageW (window, WM_NULL, 0, 0);
     pumpFor (200);
 }
@@ -462,12 +456,11 @@ TEST_F (MouseWheel, DISABLED_TracedHookLifetime)
     const vst3host::HostWindow stimulusWindow (300, 200, L"stimulus");
     ASSERT_NE (stimulusWindow.handle(), nullptr);
     const auto* base = reinterpret_cast<const char*> (product.module->handle());
-    const auto* headers =
-        reinterpret_cast<const IMAGE_NT_HEADERS*> (base + reinterpret_cast<const IMAGE_DOS_HEADER*> (base)->e_lfanew);
+    const auto* headers = reinterpret_cast<const IMAGE_NT_HEADERS*> (
+        base + reinterpret_cast<const IMAGE_DOS_HEADER*> (base)->e_lfanew);
     char range[64];
-    std::snprintf (
-        range, sizeof (range), "module %llx %llx", static_cast<unsigned long long> (reinterpret_cast<uintptr_t> (base)),
-        static_cast<unsigned long long> (reinterpret_cast<uintptr_t> (base) + headers->OptionalHeader.SizeOfImage));
+    std::snprintf (range, sizeof (range), "module %llx %llx", static_cast<unsigned long long> (reinterpret_cast<uintptr_t> (base)),
+                   static_cast<unsigned long long> (reinterpret_cast<uintptr_t> (base) + headers->OptionalHeader.SizeOfImage));
     writeMarker (range);
 
     writeMarker ("open first");
@@ -480,7 +473,7 @@ TEST_F (MouseWheel, DISABLED_TracedHookLifetime)
     // What HookHandsEveryEventOnUnchangedAndAnswersWhatTheNextHookAnswers relies on: from a hook
     // installed after the views, the next hook is JUCE's.
     const testHooks::Scoped outerMouseHook (WH_MOUSE, testHooks::outerMouse);
-    MOUSEHOOKSTRUCTEX event{};
+    MOUSEHOOKSTRUCTEX event {};
     bool probed = false;
     testHooks::outerTask = [&]
     {
@@ -493,8 +486,7 @@ TEST_F (MouseWheel, DISABLED_TracedHookLifetime)
     pumpFor (50);
     moveMouseTo (centreOf (stimulusWindow.handle()));
     std::vector<Retrieved> ignored;
-    ASSERT_TRUE (pumpRecording (
-        ignored, [&] { return probed; }, 2000));
+    ASSERT_TRUE (pumpRecording (ignored, [&] { return probed; }, 2000));
 
     writeMarker ("both open");
     stimulate (stimulusWindow.handle());
@@ -538,13 +530,12 @@ public:
     std::vector<std::string> lines (const std::string& section) const
     {
         const auto found = sections.find (section);
-        return found != sections.end() ? found->second : std::vector<std::string>{};
+        return found != sections.end() ? found->second : std::vector<std::string> {};
     }
 
     static std::string lower (std::string text)
     {
-        std::transform (text.begin(), text.end(), text.begin(),
-                        [] (unsigned char c) { return static_cast<char> (std::tolower (c)); });
+        std::transform (text.begin(), text.end(), text.begin(), [] (unsigned char c) { return static_cast<char> (std::tolower (c)); });
         return text;
     }
 
@@ -554,8 +545,7 @@ private:
 
 /** "calling hook <proc> <type> code <code> ..." lines of hook procedures of the given module file name
     (lower case), or of the test program's own hooks when moduleName is empty. */
-std::vector<std::string> hookCalls (const std::vector<std::string>& lines, const std::string& type,
-                                    const std::string& moduleName)
+std::vector<std::string> hookCalls (const std::vector<std::string>& lines, const std::string& type, const std::string& moduleName)
 {
     std::vector<std::string> calls;
     for (const auto& line : lines)
@@ -563,7 +553,7 @@ std::vector<std::string> hookCalls (const std::vector<std::string>& lines, const
         if (line.find ("calling hook") == std::string::npos || line.find (" " + type + " ") == std::string::npos)
             continue;
         const bool ours = line.find ("module l\"\"") != std::string::npos;
-        if (moduleName.empty() ? ours : (!ours && line.find (moduleName) != std::string::npos))
+        if (moduleName.empty() ? ours : (! ours && line.find (moduleName) != std::string::npos))
             calls.push_back (line);
     }
     return calls;
@@ -571,8 +561,8 @@ std::vector<std::string> hookCalls (const std::vector<std::string>& lines, const
 
 /** Line numbers of "NtUserSetWindowsHookEx <type> 0x<proc> ..." lines whose procedure lies in
     [begin, end): the installations of hooks of that module. */
-std::vector<size_t> installations (const std::vector<std::string>& lines, const std::string& type,
-                                   unsigned long long begin, unsigned long long end)
+std::vector<size_t> installations (const std::vector<std::string>& lines, const std::string& type, unsigned long long begin,
+                                   unsigned long long end)
 {
     std::vector<size_t> found;
     const auto key = "ntusersetwindowshookex " + type + " 0x";
@@ -591,7 +581,7 @@ std::vector<size_t> installations (const std::vector<std::string>& lines, const 
 /** The Unix path of a Windows path, through Wine's kernel32; empty when there is none. */
 std::string unixPathOf (const std::wstring& windowsPath)
 {
-    using ToUnix = char*(__cdecl*)(const wchar_t*);
+    using ToUnix = char* (__cdecl*) (const wchar_t*);
     const auto toUnix = reinterpret_cast<ToUnix> (
         reinterpret_cast<void*> (GetProcAddress (GetModuleHandleW (L"kernel32.dll"), "wine_get_unix_file_name")));
     if (toUnix == nullptr)
@@ -623,14 +613,14 @@ struct TracedRun
 TracedRun runTracedChild (const std::string& tracePath)
 {
     TracedRun run;
-    wchar_t program[MAX_PATH]{};
+    wchar_t program[MAX_PATH] {};
     GetModuleFileNameW (nullptr, program, MAX_PATH);
-    wchar_t loader[MAX_PATH]{};
+    wchar_t loader[MAX_PATH] {};
     GetEnvironmentVariableW (L"WINELOADER", loader, MAX_PATH);
     const auto programPath = unixPathOf (program);
     const auto traceFile = unixPathOf (widen (tracePath));
     const std::string loaderPath (loader, loader + wcslen (loader));
-    for (const auto* path : {&programPath, &traceFile, &loaderPath})
+    for (const auto* path : { &programPath, &traceFile, &loaderPath })
     {
         if (path->empty() || path->find_first_of ("'\"") != std::string::npos)
         {
@@ -640,16 +630,14 @@ TracedRun runTracedChild (const std::string& tracePath)
     }
 
     DeleteFileA ((tracePath + ".done").c_str());
-    const auto script = "WINEDEBUG=-all,trace+hook '" + loaderPath + "' '" + programPath +
-                        "' --gtest_also_run_disabled_tests --gtest_filter=MouseWheel.DISABLED_TracedHookLifetime"
-                        " >'" +
-                        traceFile + ".out' 2>'" + traceFile + "'; echo $? >'" + traceFile + ".done'";
+    const auto script = "WINEDEBUG=-all,trace+hook '" + loaderPath + "' '" + programPath
+                        + "' --gtest_also_run_disabled_tests --gtest_filter=MouseWheel.DISABLED_TracedHookLifetime"
+                          " >'" + traceFile + ".out' 2>'" + traceFile + "'; echo $? >'" + traceFile + ".done'";
     std::wstring commandLine = L"/bin/sh -c \"" + widen (script) + L"\"";
-    STARTUPINFOW startup{};
+    STARTUPINFOW startup {};
     startup.cb = sizeof (startup);
-    PROCESS_INFORMATION process{};
-    if (!CreateProcessW (L"Z:\\bin\\sh", commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                         &process))
+    PROCESS_INFORMATION process {};
+    if (! CreateProcessW (L"Z:\\bin\\sh", commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
     {
         run.problem = "cannot start /bin/sh: error " + std::to_string (GetLastError());
         return run;
@@ -682,7 +670,7 @@ std::string fileNameOf (const std::string& path)
 // module it belongs to, so the test reads that from a child run of the scenario.
 TEST (MouseHooks, AreInstalledOnceAndStayWhileAnyViewIsOpen)
 {
-    if (!runsUnderWine())
+    if (! runsUnderWine())
         GTEST_SKIP() << "reads Wine's hook trace";
 
     const auto tracePath = testenv::workDirectory() + "hook-trace.log";
@@ -694,9 +682,9 @@ TEST (MouseHooks, AreInstalledOnceAndStayWhileAnyViewIsOpen)
     ASSERT_EQ (run.exitCode, 0) << "the traced scenario failed:\n" << output.str();
 
     const HookTrace trace (tracePath);
-    ASSERT_EQ (trace.order,
-               (std::vector<std::string>{trace.order.empty() ? "" : trace.order.front(), "open first", "open second",
-                                         "probe", "probed", "both open", "first closed", "both closed", "end"}));
+    ASSERT_EQ (trace.order, (std::vector<std::string> { trace.order.empty() ? "" : trace.order.front(), "open first",
+                                                        "open second", "probe", "probed", "both open", "first closed",
+                                                        "both closed", "end" }));
     unsigned long long begin = 0, end = 0;
     ASSERT_EQ (std::sscanf (trace.order.front().c_str(), "module %llx %llx", &begin, &end), 2);
     const auto moduleName = HookTrace::lower (fileNameOf (testenv::moduleFile()));
@@ -709,8 +697,8 @@ TEST (MouseHooks, AreInstalledOnceAndStayWhileAnyViewIsOpen)
     ASSERT_EQ (keyboardHooks.size(), 1u);
     EXPECT_LT (mouseHooks[0], keyboardHooks[0]) << "the mouse hook comes first";
     const auto secondOpening = trace.lines ("open second");
-    EXPECT_EQ (installations (secondOpening, "wh_mouse", begin, end), std::vector<size_t>{});
-    EXPECT_EQ (installations (secondOpening, "wh_getmessage", begin, end), std::vector<size_t>{});
+    EXPECT_EQ (installations (secondOpening, "wh_mouse", begin, end), std::vector<size_t> {});
+    EXPECT_EQ (installations (secondOpening, "wh_getmessage", begin, end), std::vector<size_t> {});
 
     // A hook installed after the views reaches the module's mouse hook through CallNextHookEx.
     EXPECT_FALSE (hookCalls (trace.lines ("probe"), "wh_mouse", moduleName).empty());
@@ -719,12 +707,11 @@ TEST (MouseHooks, AreInstalledOnceAndStayWhileAnyViewIsOpen)
         probeArrived = probeArrived || call.find ("code fffffff9") != std::string::npos;
     EXPECT_TRUE (probeArrived) << "the probe's code -7 did not reach the module's mouse hook";
 
-    for (const auto* section : {"both open", "first closed"})
+    for (const auto* section : { "both open", "first closed" })
     {
         SCOPED_TRACE (section);
         EXPECT_FALSE (hookCalls (trace.lines (section), "wh_mouse", moduleName).empty()) << "the mouse hook is gone";
-        EXPECT_FALSE (hookCalls (trace.lines (section), "wh_getmessage", moduleName).empty())
-            << "the keyboard hook is gone";
+        EXPECT_FALSE (hookCalls (trace.lines (section), "wh_getmessage", moduleName).empty()) << "the keyboard hook is gone";
     }
 
     // With both views closed, the same input still passes the test's own hooks, but no hook of the
@@ -732,6 +719,6 @@ TEST (MouseHooks, AreInstalledOnceAndStayWhileAnyViewIsOpen)
     const auto afterBoth = trace.lines ("both closed");
     EXPECT_FALSE (hookCalls (afterBoth, "wh_mouse", "").empty());
     EXPECT_FALSE (hookCalls (afterBoth, "wh_getmessage", "").empty());
-    EXPECT_EQ (hookCalls (afterBoth, "wh_mouse", moduleName), std::vector<std::string>{});
-    EXPECT_EQ (hookCalls (afterBoth, "wh_getmessage", moduleName), std::vector<std::string>{});
+    EXPECT_EQ (hookCalls (afterBoth, "wh_mouse", moduleName), std::vector<std::string> {});
+    EXPECT_EQ (hookCalls (afterBoth, "wh_getmessage", moduleName), std::vector<std::string> {});
 }

@@ -19,8 +19,8 @@ using namespace Steinberg;
 
 namespace
 {
-constexpr Vst::ParamID bypassIdWithoutParameters = 0x62797073; // "byps"
-constexpr Vst::ParamID programId = 0x70727374;                 // "prst"
+constexpr Vst::ParamID bypassIdWithoutParameters = 0x62797073;   // "byps"
+constexpr Vst::ParamID programId = 0x70727374;                   // "prst"
 constexpr Vst::ParamID controllerOffsetWithoutParameters = 0x6D636D00;
 constexpr int controllerCount = 130;
 
@@ -63,42 +63,21 @@ struct EngineCase
 };
 
 const EngineCase engineCases[] = {
-    {"HundredParametersOneProgram",
-     "Pellam",
-     "PellamX64.dll",
-     100,
-     false,
+    {"HundredParametersOneProgram", "Pellam", "PellamX64.dll", 100, false,
      {{0, 48}, {9, 57}, {10, 1567}, {99, 1824}, {100, 100}},
      {{0, 101}, {7, 108}, {128, 229}, {129, 230}}},
-    {"HundredParametersManyPrograms",
-     "Brevola",
-     "BrevolaX64.dll",
-     100,
-     true,
+    {"HundredParametersManyPrograms", "Brevola", "BrevolaX64.dll", 100, true,
      {{0, 48}, {99, 1824}, {100, 100}, {101, programId}},
      {{0, 102}, {7, 109}, {129, 231}}},
-    {"LayeredEngine",
-     "Korvathen",
-     "KorvathenX64.dll",
-     1224,
-     true,
+    {"LayeredEngine", "Korvathen", "KorvathenX64.dll", 1224, true,
      {{100, 48625}, {1224, 1224}, {1225, programId}},
      {{7, 1233}}},
-    {"NoParameters",
-     "Tolmar",
-     "TolmarX64.dll",
-     0,
-     true,
+    {"NoParameters", "Tolmar", "TolmarX64.dll", 0, true,
      {{0, bypassIdWithoutParameters}, {1, programId}},
-     {{0, controllerOffsetWithoutParameters},
-      {7, controllerOffsetWithoutParameters + 7},
+     {{0, controllerOffsetWithoutParameters}, {7, controllerOffsetWithoutParameters + 7},
       {129, controllerOffsetWithoutParameters + 129}}},
     // Engine parameters 2-9 share their IDs 50-57 with "Bypass" and MIDI CC 0-6.
-    {"CollidingCount",
-     "Pellam",
-     "CollidingX64.dll",
-     50,
-     false,
+    {"CollidingCount", "Pellam", "CollidingX64.dll", 50, false,
      {{2, 50}, {3, 51}, {9, 57}, {10, 1567}, {50, 50}},
      {{0, 51}, {6, 57}, {129, 180}}},
 };
@@ -121,16 +100,16 @@ TEST_P (ParameterIds, FollowTheSchemeThatHostsStore)
     ASSERT_EQ (static_cast<int> (infos.size()), controllersAt + controllerCount);
 
     for (int i = 0; i < n; ++i)
-        EXPECT_EQ (infos[(size_t)i].id, hashedId (i)) << "engine parameter " << i;
+        EXPECT_EQ (infos[(size_t) i].id, hashedId (i)) << "engine parameter " << i;
 
-    const auto& bypass = infos[(size_t)n];
+    const auto& bypass = infos[(size_t) n];
     EXPECT_EQ (titleOf (bypass), "Bypass");
     EXPECT_EQ (bypass.id, n > 0 ? static_cast<Vst::ParamID> (n) : bypassIdWithoutParameters);
     EXPECT_NE (bypass.flags & Vst::ParameterInfo::kIsBypass, 0);
 
     if (engine.hasProgramParameter)
     {
-        const auto& program = infos[(size_t)n + 1];
+        const auto& program = infos[(size_t) n + 1];
         EXPECT_EQ (titleOf (program), "Program");
         EXPECT_EQ (program.id, programId);
         EXPECT_NE (program.flags & Vst::ParameterInfo::kIsProgramChange, 0);
@@ -145,7 +124,7 @@ TEST_P (ParameterIds, FollowTheSchemeThatHostsStore)
     for (int c = 0; c < controllerCount; ++c)
     {
         SCOPED_TRACE ("controller " + std::to_string (c));
-        const auto& info = infos[(size_t)(controllersAt + c)];
+        const auto& info = infos[(size_t) (controllersAt + c)];
         EXPECT_EQ (titleOf (info), "MIDI CC 0|" + std::to_string (c));
         EXPECT_EQ (info.id, offset + static_cast<Vst::ParamID> (c));
         EXPECT_EQ (info.flags, 0);
@@ -164,7 +143,7 @@ TEST_P (ParameterIds, FollowTheSchemeThatHostsStore)
 
     // The values hosts have stored, as numbers rather than as the hash above.
     for (const auto& spot : engine.spotIds)
-        EXPECT_EQ (infos[(size_t)spot.position].id, spot.id) << "position " << spot.position;
+        EXPECT_EQ (infos[(size_t) spot.position].id, spot.id) << "position " << spot.position;
     for (const auto& spot : engine.spotControllers)
     {
         Vst::ParamID mapped = 0xDEADBEEF;
@@ -174,8 +153,7 @@ TEST_P (ParameterIds, FollowTheSchemeThatHostsStore)
 }
 
 INSTANTIATE_TEST_SUITE_P (TestEngines, ParameterIds, testing::ValuesIn (engineCases),
-                          [] (const testing::TestParamInfo<EngineCase>& info)
-                          { return std::string (info.param.label); });
+                          [] (const testing::TestParamInfo<EngineCase>& info) { return std::string (info.param.label); });
 
 namespace
 {
@@ -243,8 +221,7 @@ TEST_P (SavedProject, ReopensWithTheSameParameterIdsAndValues)
 
 INSTANTIATE_TEST_SUITE_P (StateForms, SavedProject,
                           testing::Values (ProjectCase{"ParameterValues", "Pellam"}, ProjectCase{"Chunk", "Brevola"}),
-                          [] (const testing::TestParamInfo<ProjectCase>& info)
-                          { return std::string (info.param.label); });
+                          [] (const testing::TestParamInfo<ProjectCase>& info) { return std::string (info.param.label); });
 
 namespace
 {
@@ -284,8 +261,8 @@ protected:
     {
         const auto before = installed.control->lastSequence();
         EXPECT_EQ (installed.plugin().process (512, nullptr, changes), kResultOk);
-        return !installed.engineLog (TestEngineLogProcessReplacing, before).empty() ||
-               !installed.engineLog (TestEngineLogProcessDoubleReplacing, before).empty();
+        return ! installed.engineLog (TestEngineLogProcessReplacing, before).empty() ||
+               ! installed.engineLog (TestEngineLogProcessDoubleReplacing, before).empty();
     }
 
     InstalledPlugin installed{"Pellam", "CollidingX64.dll"};
@@ -301,7 +278,7 @@ TEST_F (CollidingIds, AHostChangeReachesOnlyTheParameterThatOwnsTheId)
     vst3host::ParameterChanges own;
     std::map<int, double> sent;
     for (int i = 0; i < collidingCount; ++i)
-        if (!isShadowed (i))
+        if (! isShadowed (i))
             own.addChange (hashedId (i), 0, sent[i] = 0.05 + 0.9 * i / collidingCount);
     EXPECT_TRUE (processBlock (&own));
     const auto set = engineValuesSet (installed, before);
@@ -321,9 +298,9 @@ TEST_F (CollidingIds, AHostChangeReachesOnlyTheParameterThatOwnsTheId)
     ASSERT_EQ (midi.size(), 7u);
     for (int c = 0; c < 7; ++c)
     {
-        EXPECT_EQ (midi[(size_t)c].data[0], 0xB0);
-        EXPECT_EQ (midi[(size_t)c].data[1], c);
-        EXPECT_EQ (midi[(size_t)c].data[2], 64);
+        EXPECT_EQ (midi[(size_t) c].data[0], 0xB0);
+        EXPECT_EQ (midi[(size_t) c].data[1], c);
+        EXPECT_EQ (midi[(size_t) c].data[2], 64);
     }
 
     // ID 50 is "Bypass": the engine is no longer asked to play, and parameter 2 stays as it is.
@@ -359,11 +336,10 @@ TEST_F (CollidingIds, AnEngineChangeIsAnnouncedOnlyUnderAnIdOfItsOwn)
 
     std::set<Vst::ParamID> expectedIds;
     for (int i = 0; i < collidingCount; ++i)
-        if (!isShadowed (i))
+        if (! isShadowed (i))
             expectedIds.insert (hashedId (i));
-    for (const auto type :
-         {vst3host::ComponentHandler::CallType::beginEdit, vst3host::ComponentHandler::CallType::performEdit,
-          vst3host::ComponentHandler::CallType::endEdit})
+    for (const auto type : {vst3host::ComponentHandler::CallType::beginEdit, vst3host::ComponentHandler::CallType::performEdit,
+                            vst3host::ComponentHandler::CallType::endEdit})
     {
         std::set<Vst::ParamID> announced;
         for (const auto& call : handler.calls (type))

@@ -60,7 +60,7 @@ protected:
     juce::pointer_sized_int width() const { return askWidth (instance.get()); }
     juce::pointer_sized_int height() const { return askHeight (instance.get()); }
 
-    EngineControl control{testenv::enginePath (engineFile)};
+    EngineControl control { testenv::enginePath (engineFile) };
     std::unique_ptr<juce::AudioPluginInstance> instance;
     void* effect = nullptr;
     int serial = 0;
@@ -81,14 +81,14 @@ struct RequestCase
     juce::int32 height;
 };
 
-constexpr RequestCase requestCases[]{
-    {"PlainSize", 640, 480, 640, 480},
-    {"BitsAboveTheLow32AreDropped", 640, 0x7000001e0LL, 640, 480},
-    {"Low32AreReadAsSigned", 640, 0x1ffffffffLL, 640, -1},
-    {"SignBitOfTheLow32", 640, 0x80000000LL, 640, INT_MIN},
-    {"ZeroIsKept", 0, 0, 0, 0},
-    {"NegativeIsKept", -640, -480, -640, -480},
-    {"ExtremesAreKept", INT_MIN, INT_MAX, INT_MIN, INT_MAX},
+constexpr RequestCase requestCases[] {
+    { "PlainSize", 640, 480, 640, 480 },
+    { "BitsAboveTheLow32AreDropped", 640, 0x7000001e0LL, 640, 480 },
+    { "Low32AreReadAsSigned", 640, 0x1ffffffffLL, 640, -1 },
+    { "SignBitOfTheLow32", 640, 0x80000000LL, 640, INT_MIN },
+    { "ZeroIsKept", 0, 0, 0, 0 },
+    { "NegativeIsKept", -640, -480, -640, -480 },
+    { "ExtremesAreKept", INT_MIN, INT_MAX, INT_MIN, INT_MAX },
 };
 
 class RecordedRequest : public RequestedEditorSize, public testing::WithParamInterface<RequestCase>
@@ -101,13 +101,12 @@ TEST_P (RecordedRequest, IsAnsweredAsSentWithItsSign)
 
     EXPECT_EQ (request (row.index, row.value), 1);
     // Widened with the sign: -1 must come back as -1, not as 0xffffffff.
-    EXPECT_EQ (width(), (juce::pointer_sized_int)row.width);
-    EXPECT_EQ (height(), (juce::pointer_sized_int)row.height);
+    EXPECT_EQ (width(), (juce::pointer_sized_int) row.width);
+    EXPECT_EQ (height(), (juce::pointer_sized_int) row.height);
 }
 
 INSTANTIATE_TEST_SUITE_P (Table, RecordedRequest, testing::ValuesIn (requestCases),
-                          [] (const testing::TestParamInfo<RequestCase>& info)
-                          { return std::string (info.param.name); });
+                          [] (const testing::TestParamInfo<RequestCase>& info) { return std::string (info.param.name); });
 
 TEST_F (RequestedEditorSize, SecondOfTwoRequestsWinsForBoth)
 {
@@ -140,8 +139,8 @@ TEST_F (RequestedEditorSize, PrivateOpcodesNeverReachTheEngine)
 {
     ASSERT_EQ (request (640, 480), 1);
 
-    char buffer[16]{};
-    for (const int opcode : {requestedEditorWidthOpcode, requestedEditorHeightOpcode})
+    char buffer[16] {};
+    for (const int opcode : { requestedEditorWidthOpcode, requestedEditorHeightOpcode })
     {
         const auto expected = opcode == requestedEditorWidthOpcode ? 640 : 480;
         // The arguments play no part in the answer.
@@ -161,15 +160,13 @@ TEST_F (RequestedEditorSize, IsAnsweredWhileAnotherThreadIsInsideTheEngine)
 
     // A call on another thread waits inside the engine, holding the instance's lock.
     api().holdNextCall (effect, Vst2::effGetProgram);
-    auto held = std::async (
-        std::launch::async, [this]
-        { return juce::VSTPluginFormat::dispatcher (instance.get(), Vst2::effGetProgram, 0, 0, nullptr, 0.0f); });
+    auto held = std::async (std::launch::async, [this]
+                            { return juce::VSTPluginFormat::dispatcher (instance.get(), Vst2::effGetProgram, 0, 0, nullptr, 0.0f); });
     ASSERT_EQ (api().waitUntilHeld (effect, 5000), 1);
 
     // Shows that the hold really keeps other calls out; it is released below.
-    auto blocked = std::async (
-        std::launch::async, [this]
-        { return juce::VSTPluginFormat::dispatcher (instance.get(), Vst2::effGetVendorVersion, 0, 0, nullptr, 0.0f); });
+    auto blocked = std::async (std::launch::async, [this]
+                               { return juce::VSTPluginFormat::dispatcher (instance.get(), Vst2::effGetVendorVersion, 0, 0, nullptr, 0.0f); });
     const bool otherCallWaited = blocked.wait_for (std::chrono::milliseconds (300)) == std::future_status::timeout;
 
     // On the message thread, as the plug-in editor's timer asks; the hold would last 10 s.

@@ -21,24 +21,24 @@ struct TruncationCase
 };
 
 // Rows whose rounded or floored quotient differs from the truncated one say which they catch.
-constexpr TruncationCase truncationCases[]{
-    {"UnchangedAt96Dpi", 600, 1.0, 600},
-    {"WidthAt120DpiTruncatesNotRounds", 801, 1.25, 640},
-    {"HeightAt120DpiTruncatesNotRounds", 601, 1.25, 480},
-    {"WidthAt144DpiTruncatesNotRounds", 1000, 1.5, 666},
-    {"HeightAt144DpiTruncatesNotRounds", 601, 1.5, 400},
-    {"ExactQuotientStaysExact", 800, 1.25, 640},
-    {"OnePixelAbove96DpiBecomesZero", 1, 1.25, 0},
-    {"ZeroStaysZero", 0, 1.5, 0},
-    {"NegativeTruncatesTowardZeroNotDown", -1, 1.25, 0},
-    {"NegativeWidthAt120Dpi", -801, 1.25, -640},
-    {"NegativeWidthAt144Dpi", -1000, 1.5, -666},
-    {"Below96DpiGrows", 300, 0.75, 400},
-    {"DividesInDoubleNotFloat", 16777217, 1.0, 16777217},
-    {"LargestInt32", INT_MAX, 1.0, INT_MAX},
-    {"SmallestInt32", INT_MIN, 1.0, INT_MIN},
-    {"Below96DpiLargestStaysInRange", INT_MAX, 0.75, INT_MAX},
-    {"Below96DpiSmallestStaysInRange", INT_MIN, 0.75, INT_MIN},
+constexpr TruncationCase truncationCases[] {
+    { "UnchangedAt96Dpi", 600, 1.0, 600 },
+    { "WidthAt120DpiTruncatesNotRounds", 801, 1.25, 640 },
+    { "HeightAt120DpiTruncatesNotRounds", 601, 1.25, 480 },
+    { "WidthAt144DpiTruncatesNotRounds", 1000, 1.5, 666 },
+    { "HeightAt144DpiTruncatesNotRounds", 601, 1.5, 400 },
+    { "ExactQuotientStaysExact", 800, 1.25, 640 },
+    { "OnePixelAbove96DpiBecomesZero", 1, 1.25, 0 },
+    { "ZeroStaysZero", 0, 1.5, 0 },
+    { "NegativeTruncatesTowardZeroNotDown", -1, 1.25, 0 },
+    { "NegativeWidthAt120Dpi", -801, 1.25, -640 },
+    { "NegativeWidthAt144Dpi", -1000, 1.5, -666 },
+    { "Below96DpiGrows", 300, 0.75, 400 },
+    { "DividesInDoubleNotFloat", 16777217, 1.0, 16777217 },
+    { "LargestInt32", INT_MAX, 1.0, INT_MAX },
+    { "SmallestInt32", INT_MIN, 1.0, INT_MIN },
+    { "Below96DpiLargestStaysInRange", INT_MAX, 0.75, INT_MAX },
+    { "Below96DpiSmallestStaysInRange", INT_MIN, 0.75, INT_MIN },
 };
 
 class PhysicalToLogicalPixels : public testing::TestWithParam<TruncationCase>
@@ -48,12 +48,12 @@ class PhysicalToLogicalPixels : public testing::TestWithParam<TruncationCase>
 TEST_P (PhysicalToLogicalPixels, DividesAndTruncatesTowardZero)
 {
     const auto& row = GetParam();
-    EXPECT_EQ (physicalToLogicalPixels (row.physical, row.scale), row.logical) << row.physical << " / " << row.scale;
+    EXPECT_EQ (physicalToLogicalPixels (row.physical, row.scale), row.logical)
+        << row.physical << " / " << row.scale;
 }
 
 INSTANTIATE_TEST_SUITE_P (Table, PhysicalToLogicalPixels, testing::ValuesIn (truncationCases),
-                          [] (const testing::TestParamInfo<TruncationCase>& info)
-                          { return std::string (info.param.name); });
+                          [] (const testing::TestParamInfo<TruncationCase>& info) { return std::string (info.param.name); });
 
 int prefixDpi()
 {
@@ -145,8 +145,7 @@ int WINAPI getDeviceCapsWithoutDpi (HDC dc, int index)
 TEST (ScreenDpiScale, IsOneWhenTheScreenReportsNoDpi)
 {
     // NOTE: Wine always answers a DPI for the screen context, so the answer 0 is made here.
-    ScopedImportReplacement replacement ("gdi32.dll", "GetDeviceCaps",
-                                         reinterpret_cast<void*> (&getDeviceCapsWithoutDpi));
+    ScopedImportReplacement replacement ("gdi32.dll", "GetDeviceCaps", reinterpret_cast<void*> (&getDeviceCapsWithoutDpi));
     ASSERT_TRUE (replacement.isActive()) << "the program imports no GetDeviceCaps from gdi32.dll";
     realGetDeviceCaps = reinterpret_cast<GetDeviceCapsFunction> (replacement.originalFunction());
 

@@ -31,22 +31,15 @@ using namespace Vst2;
 struct LayoutRow
 {
     const char* name;
-    int win64;  // published Win64 value
-    int header; // what our header gives
+    int win64;   // published Win64 value
+    int header;  // what our header gives
 };
 
-#define SIZE_ROW(type, win64)                                                                                          \
-    LayoutRow                                                                                                          \
-    {                                                                                                                  \
-#type, win64, (int)sizeof(type)                                                                                \
-    }
-#define OFFSET_ROW(type, field, win64)                                                                                 \
-    LayoutRow                                                                                                          \
-    {                                                                                                                  \
-#type "." #field, win64, (int)offsetof(type, field)                                                            \
-    }
+// clang-format off
+#define SIZE_ROW(type, win64) LayoutRow { #type, win64, (int) sizeof (type) }
+#define OFFSET_ROW(type, field, win64) LayoutRow { #type "." #field, win64, (int) offsetof (type, field) }
 
-const LayoutRow layoutRows[]{
+const LayoutRow layoutRows[] {
     SIZE_ROW (AEffect, 192),
     OFFSET_ROW (AEffect, magic, 0),
     OFFSET_ROW (AEffect, dispatcher, 8),
@@ -137,6 +130,7 @@ const LayoutRow layoutRows[]{
 
 #undef SIZE_ROW
 #undef OFFSET_ROW
+// clang-format on
 
 std::string rowName (const testing::TestParamInfo<LayoutRow>& info)
 {
@@ -182,103 +176,50 @@ struct NumberRow
     int header;
 };
 
-#define NUMBER_ROW(name, published)                                                                                    \
-    NumberRow                                                                                                          \
-    {                                                                                                                  \
-#name, published, (int)name                                                                                    \
-    }
+// clang-format off
+#define NUMBER_ROW(name, published) NumberRow { #name, published, (int) name }
 
-const NumberRow numberRows[]{
-    NUMBER_ROW (effOpen, 0),
-    NUMBER_ROW (effGetParamName, 8),
-    NUMBER_ROW (effSetSampleRate, 10),
-    NUMBER_ROW (effMainsChanged, 12),
-    NUMBER_ROW (effEditGetRect, 13),
-    NUMBER_ROW (effEditOpen, 14),
-    NUMBER_ROW (effEditClose, 15),
-    NUMBER_ROW (effEditIdle, 19),
-    NUMBER_ROW (effIdentify, 22),
-    NUMBER_ROW (effGetChunk, 23),
-    NUMBER_ROW (effSetChunk, 24),
-    NUMBER_ROW (effProcessEvents, 25),
-    NUMBER_ROW (effCanBeAutomated, 26),
-    NUMBER_ROW (effGetProgramNameIndexed, 29),
-    NUMBER_ROW (effGetOutputProperties, 34),
-    NUMBER_ROW (effGetPlugCategory, 35),
-    NUMBER_ROW (effSetSpeakerArrangement, 42),
-    NUMBER_ROW (effSetBypass, 44),
-    NUMBER_ROW (effGetEffectName, 45),
-    NUMBER_ROW (effGetVendorString, 47),
-    NUMBER_ROW (effGetProductString, 48),
-    NUMBER_ROW (effVendorSpecific, 50),
-    NUMBER_ROW (effCanDo, 51),
-    NUMBER_ROW (effGetTailSize, 52),
-    NUMBER_ROW (effIdle, 53),
-    NUMBER_ROW (effKeysRequired, 57),
-    NUMBER_ROW (effGetVstVersion, 58),
-    NUMBER_ROW (effBeginSetProgram, 67),
-    NUMBER_ROW (effGetSpeakerArrangement, 69),
-    NUMBER_ROW (effShellGetNextPlugin, 70),
-    NUMBER_ROW (effStartProcess, 71),
-    NUMBER_ROW (effStopProcess, 72),
-    NUMBER_ROW (effSetProcessPrecision, 77),
+const NumberRow numberRows[] {
+    NUMBER_ROW (effOpen, 0), NUMBER_ROW (effGetParamName, 8), NUMBER_ROW (effSetSampleRate, 10),
+    NUMBER_ROW (effMainsChanged, 12), NUMBER_ROW (effEditGetRect, 13), NUMBER_ROW (effEditOpen, 14),
+    NUMBER_ROW (effEditClose, 15), NUMBER_ROW (effEditIdle, 19), NUMBER_ROW (effIdentify, 22),
+    NUMBER_ROW (effGetChunk, 23), NUMBER_ROW (effSetChunk, 24), NUMBER_ROW (effProcessEvents, 25),
+    NUMBER_ROW (effCanBeAutomated, 26), NUMBER_ROW (effGetProgramNameIndexed, 29),
+    NUMBER_ROW (effGetOutputProperties, 34), NUMBER_ROW (effGetPlugCategory, 35),
+    NUMBER_ROW (effSetSpeakerArrangement, 42), NUMBER_ROW (effSetBypass, 44), NUMBER_ROW (effGetEffectName, 45),
+    NUMBER_ROW (effGetVendorString, 47), NUMBER_ROW (effGetProductString, 48), NUMBER_ROW (effVendorSpecific, 50),
+    NUMBER_ROW (effCanDo, 51), NUMBER_ROW (effGetTailSize, 52), NUMBER_ROW (effIdle, 53),
+    NUMBER_ROW (effKeysRequired, 57), NUMBER_ROW (effGetVstVersion, 58), NUMBER_ROW (effBeginSetProgram, 67),
+    NUMBER_ROW (effGetSpeakerArrangement, 69), NUMBER_ROW (effShellGetNextPlugin, 70),
+    NUMBER_ROW (effStartProcess, 71), NUMBER_ROW (effStopProcess, 72), NUMBER_ROW (effSetProcessPrecision, 77),
     NUMBER_ROW (effGetNumMidiOutputChannels, 79),
-    NUMBER_ROW (audioMasterAutomate, 0),
-    NUMBER_ROW (audioMasterCurrentId, 2),
-    NUMBER_ROW (audioMasterPinConnected, 4),
-    NUMBER_ROW (audioMasterWantMidi, 6),
-    NUMBER_ROW (audioMasterGetTime, 7),
-    NUMBER_ROW (audioMasterProcessEvents, 8),
-    NUMBER_ROW (audioMasterIOChanged, 13),
-    NUMBER_ROW (audioMasterSizeWindow, 15),
-    NUMBER_ROW (audioMasterGetCurrentProcessLevel, 23),
-    NUMBER_ROW (audioMasterGetAutomationState, 24),
-    NUMBER_ROW (audioMasterGetVendorString, 32),
-    NUMBER_ROW (audioMasterCanDo, 37),
-    NUMBER_ROW (audioMasterGetDirectory, 41),
-    NUMBER_ROW (audioMasterUpdateDisplay, 42),
-    NUMBER_ROW (audioMasterBeginEdit, 43),
-    NUMBER_ROW (audioMasterEndEdit, 44),
-    NUMBER_ROW (effFlagsHasEditor, 1),
-    NUMBER_ROW (effFlagsCanReplacing, 16),
-    NUMBER_ROW (effFlagsProgramChunks, 32),
-    NUMBER_ROW (effFlagsIsSynth, 256),
-    NUMBER_ROW (effFlagsNoSoundInStop, 512),
+    NUMBER_ROW (audioMasterAutomate, 0), NUMBER_ROW (audioMasterCurrentId, 2), NUMBER_ROW (audioMasterPinConnected, 4),
+    NUMBER_ROW (audioMasterWantMidi, 6), NUMBER_ROW (audioMasterGetTime, 7), NUMBER_ROW (audioMasterProcessEvents, 8),
+    NUMBER_ROW (audioMasterIOChanged, 13), NUMBER_ROW (audioMasterSizeWindow, 15),
+    NUMBER_ROW (audioMasterGetCurrentProcessLevel, 23), NUMBER_ROW (audioMasterGetAutomationState, 24),
+    NUMBER_ROW (audioMasterGetVendorString, 32), NUMBER_ROW (audioMasterCanDo, 37),
+    NUMBER_ROW (audioMasterGetDirectory, 41), NUMBER_ROW (audioMasterUpdateDisplay, 42),
+    NUMBER_ROW (audioMasterBeginEdit, 43), NUMBER_ROW (audioMasterEndEdit, 44),
+    NUMBER_ROW (effFlagsHasEditor, 1), NUMBER_ROW (effFlagsCanReplacing, 16), NUMBER_ROW (effFlagsProgramChunks, 32),
+    NUMBER_ROW (effFlagsIsSynth, 256), NUMBER_ROW (effFlagsNoSoundInStop, 512),
     NUMBER_ROW (effFlagsCanDoubleReplacing, 4096),
-    NUMBER_ROW (kVstMidiType, 1),
-    NUMBER_ROW (kVstSysExType, 6),
-    NUMBER_ROW (kPlugCategSynth, 2),
-    NUMBER_ROW (kPlugCategShell, 10),
-    NUMBER_ROW (kPlugCategMaxCount, 12),
-    NUMBER_ROW (kVstSmpte30dfps, 5),
-    NUMBER_ROW (kVstSmpte239fps, 10),
-    NUMBER_ROW (kVstSmpte60fps, 13),
-    NUMBER_ROW (kVstTransportPlaying, 2),
-    NUMBER_ROW (kVstAutomationWriting, 64),
-    NUMBER_ROW (kVstNanosValid, 256),
+    NUMBER_ROW (kVstMidiType, 1), NUMBER_ROW (kVstSysExType, 6),
+    NUMBER_ROW (kPlugCategSynth, 2), NUMBER_ROW (kPlugCategShell, 10), NUMBER_ROW (kPlugCategMaxCount, 12),
+    NUMBER_ROW (kVstSmpte30dfps, 5), NUMBER_ROW (kVstSmpte239fps, 10), NUMBER_ROW (kVstSmpte60fps, 13),
+    NUMBER_ROW (kVstTransportPlaying, 2), NUMBER_ROW (kVstAutomationWriting, 64), NUMBER_ROW (kVstNanosValid, 256),
     NUMBER_ROW (kVstSmpteValid, 16384),
-    NUMBER_ROW (kVstPinIsStereo, 2),
-    NUMBER_ROW (kVstPinUseSpeaker, 4),
-    NUMBER_ROW (kSpeakerArrUserDefined, -2),
-    NUMBER_ROW (kSpeakerArrEmpty, -1),
-    NUMBER_ROW (kSpeakerArrStereo, 1),
-    NUMBER_ROW (kSpeakerArr30Cine, 6),
-    NUMBER_ROW (kSpeakerArr50, 14),
-    NUMBER_ROW (kSpeakerArr71Music, 23),
+    NUMBER_ROW (kVstPinIsStereo, 2), NUMBER_ROW (kVstPinUseSpeaker, 4),
+    NUMBER_ROW (kSpeakerArrUserDefined, -2), NUMBER_ROW (kSpeakerArrEmpty, -1), NUMBER_ROW (kSpeakerArrStereo, 1),
+    NUMBER_ROW (kSpeakerArr30Cine, 6), NUMBER_ROW (kSpeakerArr50, 14), NUMBER_ROW (kSpeakerArr71Music, 23),
     NUMBER_ROW (kSpeakerArr102, 28),
-    NUMBER_ROW (kSpeakerL, 1),
-    NUMBER_ROW (kSpeakerS, 9),
-    NUMBER_ROW (kSpeakerSl, 10),
-    NUMBER_ROW (kSpeakerLfe2, 19),
-    NUMBER_ROW (kVstMaxProgNameLen, 24),
-    NUMBER_ROW (kVstMaxParamStrLen, 8),
-    NUMBER_ROW (kVstMaxVendorStrLen, 64),
-    NUMBER_ROW (kVstMaxProductStrLen, 64),
-    NUMBER_ROW (kVstMaxEffectNameLen, 32),
+    NUMBER_ROW (kSpeakerL, 1), NUMBER_ROW (kSpeakerS, 9), NUMBER_ROW (kSpeakerSl, 10), NUMBER_ROW (kSpeakerLfe2, 19),
+    NUMBER_ROW (kVstMaxProgNameLen, 24), NUMBER_ROW (kVstMaxParamStrLen, 8), NUMBER_ROW (kVstMaxVendorStrLen, 64),
+    NUMBER_ROW (kVstMaxProductStrLen, 64), NUMBER_ROW (kVstMaxEffectNameLen, 32),
     NUMBER_ROW (kVstProcessPrecision64, 1),
 };
 
 #undef NUMBER_ROW
+// clang-format on
 
 TEST (Vst2Abi, OpcodesFlagsAndEnumeratorsHaveThePublishedValues)
 {
@@ -298,7 +239,7 @@ protected:
 
         std::string path = dir;
 
-        if (!path.empty() && path.back() != '\\' && path.back() != '/')
+        if (! path.empty() && path.back() != '\\' && path.back() != '/')
             path += '\\';
 
         path += GetParam();
@@ -355,8 +296,8 @@ TEST_P (EngineLayout, ReportsTheWin64LayoutOfEveryStructure)
 
 INSTANTIATE_TEST_SUITE_P (Vst2Abi, EngineLayout,
                           testing::Values ("KorvathenX64.dll", "PellamX64.dll", "BrevolaX64.dll", "TolmarX64.dll",
-                                           "QuendorX64.dll", "SolventrixX64.dll", "MirrowfaneX64.dll", "ShellX64.dll",
-                                           "NullEffectX64.dll"),
+                                           "QuendorX64.dll", "SolventrixX64.dll", "MirrowfaneX64.dll",
+                                           "ShellX64.dll", "NullEffectX64.dll"),
                           [] (const testing::TestParamInfo<const char*>& info)
                           {
                               std::string name = info.param;

@@ -10,13 +10,13 @@
 
 namespace
 {
-std::atomic<int> folderCounter{0};
+std::atomic<int> folderCounter { 0 };
 }
 
 InstallFolder::InstallFolder (const std::string& name)
 {
-    folder = testenv::workDirectory() + name + " " + std::to_string (GetCurrentProcessId()) + "-" +
-             std::to_string (++folderCounter) + "\\";
+    folder = testenv::workDirectory() + name + " " + std::to_string (GetCurrentProcessId()) + "-"
+             + std::to_string (++folderCounter) + "\\";
     std::error_code error;
     std::filesystem::remove_all (folder, error);
     std::filesystem::create_directories (folder);
@@ -32,6 +32,6 @@ void InstallFolder::addEngine (const std::string& builtFileName, const std::stri
 {
     const auto source = testenv::enginePath (builtFileName);
     const auto target = folder + installedFileName;
-    if (!CopyFileA (source.c_str(), target.c_str(), FALSE))
+    if (! CopyFileA (source.c_str(), target.c_str(), FALSE))
         throw std::runtime_error ("cannot copy " + source + " to " + target);
 }

@@ -17,15 +17,15 @@ struct InstalledPlugin : InstalledProduct
                               const vst3host::InstanceOptions& options = {})
         : InstalledProduct (productName, builtEngine)
     {
-        if (!failure.empty())
+        if (! failure.empty())
             return;
         std::string error;
         auto created = createInstance (error, options);
         if ((instance = std::move (created.plugin)) == nullptr)
             failure = "instance: " + error;
-        else if (!control->isAvailable() || control->instanceCount() != 1)
+        else if (! control->isAvailable() || control->instanceCount() != 1)
             failure = "the engine's test controls show no single live instance";
-        else if (!capture.boxes().empty())
+        else if (! capture.boxes().empty())
             failure = "warning boxes: " + capture.describe();
         else
         {

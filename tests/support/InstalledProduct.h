@@ -41,7 +41,9 @@ struct InstalledProduct
     /** builtEngine: the test engine DLL to install as "<product>X64.dll"; empty means that one. */
     explicit InstalledProduct (const std::string& productName, const std::string& builtEngine = {},
                                ModuleFile moduleFile = ModuleFile::productCopy)
-        : product (productName), folder (productName), key (registryKeyOf (productName))
+        : product (productName),
+          folder (productName),
+          key (registryKeyOf (productName))
     {
         const auto engineFile = product + "X64.dll";
         folder.addEngine (builtEngine.empty() ? engineFile : builtEngine, engineFile);
@@ -53,7 +55,7 @@ struct InstalledProduct
         {
             copy = std::make_unique<vst3host::ModuleCopy> (modulePath, testenv::workDirectory() + product + ".vst3");
             modulePath = copy->path();
-            if (!copy->ok())
+            if (! copy->ok())
             {
                 failure = "cannot copy the module to " + modulePath;
                 return;
@@ -88,7 +90,7 @@ struct InstalledProduct
     static std::string registryKeyOf (const std::string& productName)
     {
         const std::string name = productName == "Korvathen" ? "Korvathen2"
-                                 : productName == "Brevola" ? "BrevolaX"
+                               : productName == "Brevola"   ? "BrevolaX"
                                                             : productName;
         return "Software\\Orvex\\" + name + "\\";
     }

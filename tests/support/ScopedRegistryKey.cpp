@@ -6,7 +6,7 @@ namespace
 {
 std::string withoutFinalBackslash (std::string key)
 {
-    while (!key.empty() && key.back() == '\\')
+    while (! key.empty() && key.back() == '\\')
         key.pop_back();
     return key;
 }
@@ -16,8 +16,8 @@ ScopedRegistryKey::ScopedRegistryKey (std::string subKeyToCreate)
     : subKey (withoutFinalBackslash (std::move (subKeyToCreate)))
 {
     deleteTree (subKey);
-    if (RegCreateKeyExA (HKEY_CURRENT_USER, subKey.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) !=
-        ERROR_SUCCESS)
+    if (RegCreateKeyExA (HKEY_CURRENT_USER, subKey.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr)
+        != ERROR_SUCCESS)
         throw std::runtime_error ("cannot create HKCU\\" + subKey);
 }
 
@@ -37,7 +37,8 @@ void ScopedRegistryKey::setString (const std::string& name, const std::string& t
 void ScopedRegistryKey::setRaw (const std::string& name, DWORD type, const std::vector<unsigned char>& bytes)
 {
     if (RegSetValueExA (key, name.c_str(), 0, type, bytes.empty() ? nullptr : bytes.data(),
-                        static_cast<DWORD> (bytes.size())) != ERROR_SUCCESS)
+                        static_cast<DWORD> (bytes.size()))
+        != ERROR_SUCCESS)
         throw std::runtime_error ("cannot set value " + name + " of HKCU\\" + subKey);
 }
 

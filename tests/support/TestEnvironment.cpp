@@ -20,14 +20,14 @@ std::string requiredVariable (const char* name)
 
 std::string withFinalBackslash (std::string path)
 {
-    if (!path.empty() && path.back() != '\\')
+    if (! path.empty() && path.back() != '\\')
         path += '\\';
     return path;
 }
 
 std::string programName()
 {
-    char buffer[MAX_PATH]{};
+    char buffer[MAX_PATH] {};
     GetModuleFileNameA (nullptr, buffer, MAX_PATH);
     std::string path (buffer);
     const auto slash = path.find_last_of ("\\/");
@@ -62,8 +62,8 @@ std::string moduleFile()
 
 std::string workDirectory()
 {
-    const auto folder =
-        withFinalBackslash (toWindowsSeparators (requiredVariable ("PROJECT_WORK_DIR"))) + programName() + "\\";
+    const auto folder = withFinalBackslash (toWindowsSeparators (requiredVariable ("PROJECT_WORK_DIR")))
+                        + programName() + "\\";
     std::filesystem::create_directories (folder);
     return folder;
 }

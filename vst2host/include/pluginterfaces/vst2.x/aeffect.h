@@ -11,11 +11,11 @@
 
 // Effect and host callbacks use the C calling convention (the only one on Win64, explicit on Win32).
 #ifndef VSTCALLBACK
-#if defined(_WIN32)
-#define VSTCALLBACK __cdecl
-#else
-#define VSTCALLBACK
-#endif
+ #if defined(_WIN32)
+  #define VSTCALLBACK __cdecl
+ #else
+  #define VSTCALLBACK
+ #endif
 #endif
 
 // Layouts below are those of 8-byte packing, whatever the including file has set.
@@ -36,8 +36,8 @@ struct AEffect;
 
 /** The host callback the engine receives in its entry point and calls for everything it asks of
     the host. */
-typedef VstIntPtr (VSTCALLBACK* audioMasterCallback) (AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value,
-                                                      void* ptr, float opt);
+typedef VstIntPtr (VSTCALLBACK* audioMasterCallback) (AEffect* effect, VstInt32 opcode, VstInt32 index,
+                                                      VstIntPtr value, void* ptr, float opt);
 
 /** The effect's command entry: every opcode below goes through it. */
 typedef VstIntPtr (VSTCALLBACK* AEffectDispatcherProc) (AEffect* effect, VstInt32 opcode, VstInt32 index,
@@ -58,53 +58,50 @@ typedef void (VSTCALLBACK* AEffectSetParameterProc) (AEffect* effect, VstInt32 i
 typedef float (VSTCALLBACK* AEffectGetParameterProc) (AEffect* effect, VstInt32 index);
 
 /** The value every effect record carries in `magic`: the characters 'VstP'. */
-enum
-{
-    kEffectMagic = 0x56737450
-};
+enum { kEffectMagic = 0x56737450 };
 
 /** The record an engine's entry point returns; the host reads its fields and calls its functions.
     On Win64 it is 192 bytes. */
 struct AEffect
 {
-    VstInt32 magic; ///< kEffectMagic
+    VstInt32 magic;                                 ///< kEffectMagic
     AEffectDispatcherProc dispatcher;
-    AEffectProcessProc process; ///< accumulating render (deprecated in 2.4)
+    AEffectProcessProc process;                     ///< accumulating render (deprecated in 2.4)
     AEffectSetParameterProc setParameter;
     AEffectGetParameterProc getParameter;
     VstInt32 numPrograms;
     VstInt32 numParams;
     VstInt32 numInputs;
     VstInt32 numOutputs;
-    VstInt32 flags;         ///< VstAEffectFlags
-    VstIntPtr resvd1;       ///< reserved for the host, 0
-    VstIntPtr resvd2;       ///< reserved for the host, 0
-    VstInt32 initialDelay;  ///< latency in samples
-    VstInt32 realQualities; ///< unused (deprecated)
-    VstInt32 offQualities;  ///< unused (deprecated)
-    float ioRatio;          ///< unused (deprecated)
-    void* object;           ///< the engine's own object
-    void* user;             ///< free for the engine's use
-    VstInt32 uniqueID;      ///< the plug-in's four-character identifier
+    VstInt32 flags;                                 ///< VstAEffectFlags
+    VstIntPtr resvd1;                               ///< reserved for the host, 0
+    VstIntPtr resvd2;                               ///< reserved for the host, 0
+    VstInt32 initialDelay;                          ///< latency in samples
+    VstInt32 realQualities;                         ///< unused (deprecated)
+    VstInt32 offQualities;                          ///< unused (deprecated)
+    float ioRatio;                                  ///< unused (deprecated)
+    void* object;                                   ///< the engine's own object
+    void* user;                                     ///< free for the engine's use
+    VstInt32 uniqueID;                              ///< the plug-in's four-character identifier
     VstInt32 version;
-    AEffectProcessProc processReplacing; ///< render that overwrites the outputs
+    AEffectProcessProc processReplacing;            ///< render that overwrites the outputs
     AEffectProcessDoubleProc processDoubleReplacing;
-    char future[56]; ///< reserved, zero
+    char future[56];                                ///< reserved, zero
 };
 
 /** Bits of AEffect::flags. */
 enum VstAEffectFlags
 {
     effFlagsHasEditor = 1 << 0,
-    effFlagsHasClip = 1 << 1, ///< deprecated
-    effFlagsHasVu = 1 << 2,   ///< deprecated
-    effFlagsCanMono = 1 << 3, ///< deprecated
+    effFlagsHasClip = 1 << 1,                       ///< deprecated
+    effFlagsHasVu = 1 << 2,                         ///< deprecated
+    effFlagsCanMono = 1 << 3,                       ///< deprecated
     effFlagsCanReplacing = 1 << 4,
     effFlagsProgramChunks = 1 << 5,
     effFlagsIsSynth = 1 << 8,
     effFlagsNoSoundInStop = 1 << 9,
-    effFlagsExtIsAsync = 1 << 10,   ///< deprecated
-    effFlagsExtHasBuffer = 1 << 11, ///< deprecated
+    effFlagsExtIsAsync = 1 << 10,                   ///< deprecated
+    effFlagsExtHasBuffer = 1 << 11,                 ///< deprecated
     effFlagsCanDoubleReplacing = 1 << 12
 };
 
@@ -112,40 +109,40 @@ enum VstAEffectFlags
 enum AEffectOpcodes
 {
     effOpen = 0,
-    effClose,           ///< the effect is released; nothing may touch it afterwards
-    effSetProgram,      ///< value: program index
-    effGetProgram,      ///< returns the current program index
-    effSetProgramName,  ///< ptr: name, at most kVstMaxProgNameLen bytes with the NUL
-    effGetProgramName,  ///< ptr: buffer for the current program's name
-    effGetParamLabel,   ///< index: parameter; ptr: buffer for its unit ("dB")
-    effGetParamDisplay, ///< index: parameter; ptr: buffer for its value as text
-    effGetParamName,    ///< index: parameter; ptr: buffer for its name
-    effGetVu,           ///< deprecated
-    effSetSampleRate,   ///< opt: sample rate
-    effSetBlockSize,    ///< value: largest block size
-    effMainsChanged,    ///< value: 1 when processing resumes, 0 when it is suspended
-    effEditGetRect,     ///< ptr: ERect** that receives the editor rectangle
-    effEditOpen,        ///< ptr: parent window (HWND on Windows)
+    effClose,               ///< the effect is released; nothing may touch it afterwards
+    effSetProgram,          ///< value: program index
+    effGetProgram,          ///< returns the current program index
+    effSetProgramName,      ///< ptr: name, at most kVstMaxProgNameLen bytes with the NUL
+    effGetProgramName,      ///< ptr: buffer for the current program's name
+    effGetParamLabel,       ///< index: parameter; ptr: buffer for its unit ("dB")
+    effGetParamDisplay,     ///< index: parameter; ptr: buffer for its value as text
+    effGetParamName,        ///< index: parameter; ptr: buffer for its name
+    effGetVu,               ///< deprecated
+    effSetSampleRate,       ///< opt: sample rate
+    effSetBlockSize,        ///< value: largest block size
+    effMainsChanged,        ///< value: 1 when processing resumes, 0 when it is suspended
+    effEditGetRect,         ///< ptr: ERect** that receives the editor rectangle
+    effEditOpen,            ///< ptr: parent window (HWND on Windows)
     effEditClose,
-    effEditDraw,  ///< deprecated
-    effEditMouse, ///< deprecated
-    effEditKey,   ///< deprecated
+    effEditDraw,            ///< deprecated
+    effEditMouse,           ///< deprecated
+    effEditKey,             ///< deprecated
     effEditIdle,
-    effEditTop,   ///< deprecated
-    effEditSleep, ///< deprecated
-    effIdentify,  ///< deprecated
-    effGetChunk,  ///< index: 0 bank, 1 program; ptr: void** receiving the data; returns its size
-    effSetChunk   ///< index: 0 bank, 1 program; value: size; ptr: the data
+    effEditTop,             ///< deprecated
+    effEditSleep,           ///< deprecated
+    effIdentify,            ///< deprecated
+    effGetChunk,            ///< index: 0 bank, 1 program; ptr: void** receiving the data; returns its size
+    effSetChunk             ///< index: 0 bank, 1 program; value: size; ptr: the data
 };
 
 /** Host callback opcodes of the basic interface (0-4); aeffectx.h continues at 6. */
 enum AudioMasterOpcodes
 {
-    audioMasterAutomate = 0, ///< index: parameter; opt: its new value
-    audioMasterVersion,      ///< returns the host's VST version (2400)
-    audioMasterCurrentId,    ///< returns the unique ID of the shell sub-plug-in being created
+    audioMasterAutomate = 0,    ///< index: parameter; opt: its new value
+    audioMasterVersion,         ///< returns the host's VST version (2400)
+    audioMasterCurrentId,       ///< returns the unique ID of the shell sub-plug-in being created
     audioMasterIdle,
-    audioMasterPinConnected ///< deprecated
+    audioMasterPinConnected     ///< deprecated
 };
 
 /** Text buffer sizes, NUL included. */

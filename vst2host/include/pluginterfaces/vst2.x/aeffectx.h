@@ -6,7 +6,7 @@
 #define PROJECT_VST2_AEFFECTX_H
 
 #ifndef PROJECT_VST2_AEFFECT_H
-#error "include pluginterfaces/vst2.x/aeffect.h before aeffectx.h"
+ #error "include pluginterfaces/vst2.x/aeffect.h before aeffectx.h"
 #endif
 
 #pragma pack(push, 8)
@@ -14,40 +14,40 @@
 /** Dispatcher opcodes of the extended interface, continuing AEffectOpcodes. */
 enum AEffectXOpcodes
 {
-    effProcessEvents = 25,      ///< ptr: VstEvents* for the next block
-    effCanBeAutomated,          ///< index: parameter; returns 1 when it can be automated
-    effString2Parameter,        ///< index: parameter; ptr: text to parse
-    effGetNumProgramCategories, ///< deprecated
-    effGetProgramNameIndexed,   ///< index: program; value: category (-1); ptr: name buffer; returns 1 on success
-    effCopyProgram,             ///< deprecated
-    effConnectInput,            ///< deprecated
-    effConnectOutput,           ///< deprecated
-    effGetInputProperties,      ///< index: pin; ptr: VstPinProperties*; returns 1 on success
-    effGetOutputProperties,     ///< index: pin; ptr: VstPinProperties*; returns 1 on success
-    effGetPlugCategory,         ///< returns a VstPlugCategory
-    effGetCurrentPosition,      ///< deprecated
-    effGetDestinationBuffer,    ///< deprecated
+    effProcessEvents = 25,          ///< ptr: VstEvents* for the next block
+    effCanBeAutomated,              ///< index: parameter; returns 1 when it can be automated
+    effString2Parameter,            ///< index: parameter; ptr: text to parse
+    effGetNumProgramCategories,     ///< deprecated
+    effGetProgramNameIndexed,       ///< index: program; value: category (-1); ptr: name buffer; returns 1 on success
+    effCopyProgram,                 ///< deprecated
+    effConnectInput,                ///< deprecated
+    effConnectOutput,               ///< deprecated
+    effGetInputProperties,          ///< index: pin; ptr: VstPinProperties*; returns 1 on success
+    effGetOutputProperties,         ///< index: pin; ptr: VstPinProperties*; returns 1 on success
+    effGetPlugCategory,             ///< returns a VstPlugCategory
+    effGetCurrentPosition,          ///< deprecated
+    effGetDestinationBuffer,        ///< deprecated
     effOfflineNotify,
     effOfflinePrepare,
     effOfflineRun,
     effProcessVarIo,
-    effSetSpeakerArrangement,     ///< value: input VstSpeakerArrangement*; ptr: output one
-    effSetBlockSizeAndSampleRate, ///< deprecated
-    effSetBypass,                 ///< value: 1 bypassed, 0 active
-    effGetEffectName,             ///< ptr: buffer of kVstMaxEffectNameLen
-    effGetErrorText,              ///< deprecated
-    effGetVendorString,           ///< ptr: buffer of kVstMaxVendorStrLen
-    effGetProductString,          ///< ptr: buffer of kVstMaxProductStrLen
+    effSetSpeakerArrangement,       ///< value: input VstSpeakerArrangement*; ptr: output one
+    effSetBlockSizeAndSampleRate,   ///< deprecated
+    effSetBypass,                   ///< value: 1 bypassed, 0 active
+    effGetEffectName,               ///< ptr: buffer of kVstMaxEffectNameLen
+    effGetErrorText,                ///< deprecated
+    effGetVendorString,             ///< ptr: buffer of kVstMaxVendorStrLen
+    effGetProductString,            ///< ptr: buffer of kVstMaxProductStrLen
     effGetVendorVersion,
     effVendorSpecific,
-    effCanDo,           ///< ptr: capability text; returns 1 yes, -1 no, 0 unknown
-    effGetTailSize,     ///< returns the tail in samples (0: default, 1: none)
-    effIdle,            ///< deprecated
-    effGetIcon,         ///< deprecated
-    effSetViewPosition, ///< deprecated
+    effCanDo,                       ///< ptr: capability text; returns 1 yes, -1 no, 0 unknown
+    effGetTailSize,                 ///< returns the tail in samples (0: default, 1: none)
+    effIdle,                        ///< deprecated
+    effGetIcon,                     ///< deprecated
+    effSetViewPosition,             ///< deprecated
     effGetParameterProperties,
-    effKeysRequired,  ///< deprecated
-    effGetVstVersion, ///< returns 2400 for a 2.4 plug-in
+    effKeysRequired,                ///< deprecated
+    effGetVstVersion,               ///< returns 2400 for a 2.4 plug-in
     effEditKeyDown,
     effEditKeyUp,
     effSetEditKnobMode,
@@ -58,15 +58,15 @@ enum AEffectXOpcodes
     effGetMidiKeyName,
     effBeginSetProgram,
     effEndSetProgram,
-    effGetSpeakerArrangement, ///< value: VstSpeakerArrangement** for the input; ptr: for the output
-    effShellGetNextPlugin,    ///< ptr: name buffer; returns the next sub-plug-in's unique ID, 0 at the end
+    effGetSpeakerArrangement,       ///< value: VstSpeakerArrangement** for the input; ptr: for the output
+    effShellGetNextPlugin,          ///< ptr: name buffer; returns the next sub-plug-in's unique ID, 0 at the end
     effStartProcess,
     effStopProcess,
     effSetTotalSampleToProcess,
     effSetPanLaw,
     effBeginLoadBank,
     effBeginLoadProgram,
-    effSetProcessPrecision, ///< value: VstProcessPrecision
+    effSetProcessPrecision,         ///< value: VstProcessPrecision
     effGetNumMidiInputChannels,
     effGetNumMidiOutputChannels
 };
@@ -74,50 +74,50 @@ enum AEffectXOpcodes
 /** Host callback opcodes of the extended interface, continuing AudioMasterOpcodes (5 is unused). */
 enum AudioMasterOpcodesX
 {
-    audioMasterWantMidi = 6,                ///< deprecated
-    audioMasterGetTime,                     ///< returns a VstTimeInfo*
-    audioMasterProcessEvents,               ///< ptr: VstEvents* the engine sends
-    audioMasterSetTime,                     ///< deprecated
-    audioMasterTempoAt,                     ///< deprecated
-    audioMasterGetNumAutomatableParameters, ///< deprecated
-    audioMasterGetParameterQuantization,    ///< deprecated
-    audioMasterIOChanged,                   ///< pins or initialDelay changed
-    audioMasterNeedIdle,                    ///< deprecated
-    audioMasterSizeWindow,                  ///< index: width; value: height; returns 1 when done
+    audioMasterWantMidi = 6,                    ///< deprecated
+    audioMasterGetTime,                         ///< returns a VstTimeInfo*
+    audioMasterProcessEvents,                   ///< ptr: VstEvents* the engine sends
+    audioMasterSetTime,                         ///< deprecated
+    audioMasterTempoAt,                         ///< deprecated
+    audioMasterGetNumAutomatableParameters,     ///< deprecated
+    audioMasterGetParameterQuantization,        ///< deprecated
+    audioMasterIOChanged,                       ///< pins or initialDelay changed
+    audioMasterNeedIdle,                        ///< deprecated
+    audioMasterSizeWindow,                      ///< index: width; value: height; returns 1 when done
     audioMasterGetSampleRate,
     audioMasterGetBlockSize,
     audioMasterGetInputLatency,
     audioMasterGetOutputLatency,
-    audioMasterGetPreviousPlug,         ///< deprecated
-    audioMasterGetNextPlug,             ///< deprecated
-    audioMasterWillReplaceOrAccumulate, ///< deprecated
-    audioMasterGetCurrentProcessLevel,  ///< returns a VstProcessLevels value
-    audioMasterGetAutomationState,      ///< returns a VstAutomationStates value
+    audioMasterGetPreviousPlug,                 ///< deprecated
+    audioMasterGetNextPlug,                     ///< deprecated
+    audioMasterWillReplaceOrAccumulate,         ///< deprecated
+    audioMasterGetCurrentProcessLevel,          ///< returns a VstProcessLevels value
+    audioMasterGetAutomationState,              ///< returns a VstAutomationStates value
     audioMasterOfflineStart,
     audioMasterOfflineRead,
     audioMasterOfflineWrite,
     audioMasterOfflineGetCurrentPass,
     audioMasterOfflineGetCurrentMetaPass,
-    audioMasterSetOutputSampleRate,         ///< deprecated
-    audioMasterGetOutputSpeakerArrangement, ///< deprecated
-    audioMasterGetVendorString,             ///< ptr: buffer of kVstMaxVendorStrLen
-    audioMasterGetProductString,            ///< ptr: buffer of kVstMaxProductStrLen
+    audioMasterSetOutputSampleRate,             ///< deprecated
+    audioMasterGetOutputSpeakerArrangement,     ///< deprecated
+    audioMasterGetVendorString,                 ///< ptr: buffer of kVstMaxVendorStrLen
+    audioMasterGetProductString,                ///< ptr: buffer of kVstMaxProductStrLen
     audioMasterGetVendorVersion,
     audioMasterVendorSpecific,
-    audioMasterSetIcon, ///< deprecated
-    audioMasterCanDo,   ///< ptr: capability text
+    audioMasterSetIcon,                         ///< deprecated
+    audioMasterCanDo,                           ///< ptr: capability text
     audioMasterGetLanguage,
-    audioMasterOpenWindow,  ///< deprecated
-    audioMasterCloseWindow, ///< deprecated
+    audioMasterOpenWindow,                      ///< deprecated
+    audioMasterCloseWindow,                     ///< deprecated
     audioMasterGetDirectory,
-    audioMasterUpdateDisplay, ///< names, programs or displays changed
-    audioMasterBeginEdit,     ///< index: parameter whose gesture starts
-    audioMasterEndEdit,       ///< index: parameter whose gesture ends
+    audioMasterUpdateDisplay,                   ///< names, programs or displays changed
+    audioMasterBeginEdit,                       ///< index: parameter whose gesture starts
+    audioMasterEndEdit,                         ///< index: parameter whose gesture ends
     audioMasterOpenFileSelector,
     audioMasterCloseFileSelector,
-    audioMasterEditFile,                  ///< deprecated
-    audioMasterGetChunkFile,              ///< deprecated
-    audioMasterGetInputSpeakerArrangement ///< deprecated
+    audioMasterEditFile,                        ///< deprecated
+    audioMasterGetChunkFile,                    ///< deprecated
+    audioMasterGetInputSpeakerArrangement       ///< deprecated
 };
 
 /** Longer text buffer sizes, NUL included. */
@@ -134,19 +134,19 @@ enum VstStringConstantsX
 enum VstEventTypes
 {
     kVstMidiType = 1,
-    kVstAudioType,     ///< deprecated
-    kVstVideoType,     ///< deprecated
-    kVstParameterType, ///< deprecated
-    kVstTriggerType,   ///< deprecated
+    kVstAudioType,          ///< deprecated
+    kVstVideoType,          ///< deprecated
+    kVstParameterType,      ///< deprecated
+    kVstTriggerType,        ///< deprecated
     kVstSysExType
 };
 
 /** Common head of every event; 32 bytes. */
 struct VstEvent
 {
-    VstInt32 type;        ///< VstEventTypes
-    VstInt32 byteSize;    ///< size of the event; senders differ on whether type and byteSize count
-    VstInt32 deltaFrames; ///< offset of the event in the block, in samples
+    VstInt32 type;          ///< VstEventTypes
+    VstInt32 byteSize;      ///< size of the event; senders differ on whether type and byteSize count
+    VstInt32 deltaFrames;   ///< offset of the event in the block, in samples
     VstInt32 flags;
     char data[16];
 };
@@ -156,7 +156,7 @@ struct VstEvent
 struct VstEvents
 {
     VstInt32 numEvents;
-    VstIntPtr reserved; ///< 0
+    VstIntPtr reserved;     ///< 0
     VstEvent* events[2];
 };
 
@@ -169,14 +169,14 @@ enum VstMidiEventFlags
 /** A short MIDI message; 32 bytes. */
 struct VstMidiEvent
 {
-    VstInt32 type; ///< kVstMidiType
+    VstInt32 type;          ///< kVstMidiType
     VstInt32 byteSize;
     VstInt32 deltaFrames;
-    VstInt32 flags;      ///< VstMidiEventFlags
-    VstInt32 noteLength; ///< in samples, 0 when unknown
-    VstInt32 noteOffset; ///< in samples from the note's start
-    char midiData[4];    ///< status and data bytes; the fourth is 0
-    char detune;         ///< -64 to 63 cents
+    VstInt32 flags;         ///< VstMidiEventFlags
+    VstInt32 noteLength;    ///< in samples, 0 when unknown
+    VstInt32 noteOffset;    ///< in samples from the note's start
+    char midiData[4];       ///< status and data bytes; the fourth is 0
+    char detune;            ///< -64 to 63 cents
     char noteOffVelocity;
     char reserved1;
     char reserved2;
@@ -185,14 +185,14 @@ struct VstMidiEvent
 /** A system-exclusive message; 48 bytes on Win64. */
 struct VstMidiSysexEvent
 {
-    VstInt32 type; ///< kVstSysExType
+    VstInt32 type;          ///< kVstSysExType
     VstInt32 byteSize;
     VstInt32 deltaFrames;
     VstInt32 flags;
-    VstInt32 dumpBytes; ///< length of sysexDump
-    VstIntPtr resvd1;   ///< 0
+    VstInt32 dumpBytes;     ///< length of sysexDump
+    VstIntPtr resvd1;       ///< 0
     char* sysexDump;
-    VstIntPtr resvd2; ///< 0
+    VstIntPtr resvd2;       ///< 0
 };
 
 /** Frame rates of VstTimeInfo::smpteFrameRate. */
@@ -245,9 +245,9 @@ struct VstTimeInfo
     VstInt32 timeSigNumerator;
     VstInt32 timeSigDenominator;
     VstInt32 smpteOffset;
-    VstInt32 smpteFrameRate; ///< VstSmpteFrameRate
+    VstInt32 smpteFrameRate;    ///< VstSmpteFrameRate
     VstInt32 samplesToNextClock;
-    VstInt32 flags; ///< VstTimeInfoFlags
+    VstInt32 flags;             ///< VstTimeInfoFlags
 };
 
 /** Answers of effGetPlugCategory. */
@@ -263,7 +263,7 @@ enum VstPlugCategory
     kPlugSurroundFx,
     kPlugCategRestoration,
     kPlugCategOfflineProcess,
-    kPlugCategShell, ///< a library that holds several plug-ins (effShellGetNextPlugin)
+    kPlugCategShell,            ///< a library that holds several plug-ins (effShellGetNextPlugin)
     kPlugCategGenerator,
     kPlugCategMaxCount
 };
@@ -299,16 +299,16 @@ enum VstProcessLevels
 enum VstPinPropertiesFlags
 {
     kVstPinIsActive = 1 << 0,
-    kVstPinIsStereo = 1 << 1,  ///< this pin and the next form a stereo pair
-    kVstPinUseSpeaker = 1 << 2 ///< arrangementType holds a VstSpeakerArrangementType
+    kVstPinIsStereo = 1 << 1,   ///< this pin and the next form a stereo pair
+    kVstPinUseSpeaker = 1 << 2  ///< arrangementType holds a VstSpeakerArrangementType
 };
 
 /** What effGetInputProperties and effGetOutputProperties fill in; 128 bytes. */
 struct VstPinProperties
 {
     char label[kVstMaxLabelLen];
-    VstInt32 flags;           ///< VstPinPropertiesFlags
-    VstInt32 arrangementType; ///< VstSpeakerArrangementType
+    VstInt32 flags;             ///< VstPinPropertiesFlags
+    VstInt32 arrangementType;   ///< VstSpeakerArrangementType
     char shortLabel[kVstMaxShortLabelLen];
     char future[48];
 };
@@ -385,7 +385,7 @@ struct VstSpeakerProperties
     float radius;
     float reserved;
     char name[kVstMaxNameLen];
-    VstInt32 type; ///< VstSpeakerType
+    VstInt32 type;              ///< VstSpeakerType
     char future[28];
 };
 
@@ -393,7 +393,7 @@ struct VstSpeakerProperties
     room for numChannels. 904 bytes as declared. */
 struct VstSpeakerArrangement
 {
-    VstInt32 type; ///< VstSpeakerArrangementType
+    VstInt32 type;              ///< VstSpeakerArrangementType
     VstInt32 numChannels;
     VstSpeakerProperties speakers[8];
 };
