@@ -16,5 +16,3 @@ target_include_directories(korvathen_core SYSTEM INTERFACE
     $<TARGET_PROPERTY:korvathen_core,INCLUDE_DIRECTORIES>)
 target_compile_definitions(korvathen_core INTERFACE
     $<TARGET_PROPERTY:korvathen_core,COMPILE_DEFINITIONS>)
-
-

@@ -15,8 +15,9 @@ std::atomic<int> folderCounter { 0 };
 
 InstallFolder::InstallFolder (const std::string& name)
 {
-    folder = testenv::workDirectory() + name + " " + std::to_string (GetCurrentProcessId()) + "-"
-             + std::to_string (++folderCounter) + "\\";
+    // The work directory is this test program's own (one per variant), so a counter tells its
+    // folders apart.
+    folder = testenv::workDirectory() + name + " " + std::to_string (++folderCounter) + "\\";
     std::error_code error;
     std::filesystem::remove_all (folder, error);
     std::filesystem::create_directories (folder);
