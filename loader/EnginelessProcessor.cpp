@@ -62,8 +62,16 @@ const juce::String EnginelessProcessor::getProgramName (int)
 }
 void EnginelessProcessor::changeProgramName (int, const juce::String&) {}
 
+// The state is the missing engine's. Handing it back unchanged means a project saved while the engine
+// cannot load still holds it, and the engine gets it once the installation is repaired.
 void EnginelessProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    destData.reset();
+    destData = engineState;
 }
-void EnginelessProcessor::setStateInformation (const void*, int) {}
+void EnginelessProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    if (data != nullptr && sizeInBytes > 0)
+        engineState.replaceAll (data, static_cast<std::size_t> (sizeInBytes));
+    else
+        engineState.reset();
+}

@@ -3,8 +3,9 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 /** What the module plays when no engine instance could be made: a host still needs a processor it can
-    configure, run and close. It has one stereo output bus, no parameters, no programs, no editor and an
-    empty state, and outputs silence. */
+    configure, run and close. It has one stereo output bus, no parameters, no programs and no editor,
+    and outputs silence. It keeps the engine state it is given, so that saving a project opened without
+    the engine loses nothing of it. */
 class EnginelessProcessor : public juce::AudioProcessor
 {
 public:
@@ -34,12 +35,13 @@ public:
     const juce::String getProgramName (int index) override;
     void changeProgramName (int index, const juce::String& newName) override;
 
-    /** Leaves destData empty. */
+    /** Exactly the bytes last given to setStateInformation; empty before any were given. */
     void getStateInformation (juce::MemoryBlock& destData) override;
 
-    /** Ignores the data: there is nothing to restore. */
+    /** Keeps a copy of the data, in place of what was kept before. */
     void setStateInformation (const void* data, int sizeInBytes) override;
 
 private:
     juce::String name;
+    juce::MemoryBlock engineState;
 };

@@ -22,3 +22,4 @@ add_project_test(ModuleFileTest SOURCES ModuleFileTest.cpp LIBRARIES vst3_test_h
 add_project_test(ParameterIdTest SOURCES ParameterIdTest.cpp NEEDS_DISPLAY SERIAL LIBRARIES vst3_test_host test_engine_control)
 add_project_test(MidiMappingTest SOURCES MidiMappingTest.cpp NEEDS_DISPLAY SERIAL LIBRARIES vst3_test_host test_engine_control)
 add_project_test(ModulePathTest SOURCES ModulePathTest.cpp SERIAL)
+add_project_test(EnginelessProcessorTest SOURCES EnginelessProcessorTest.cpp NEEDS_DISPLAY SERIAL LIBRARIES vst3_test_host test_engine_control)
