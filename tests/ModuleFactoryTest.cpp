@@ -1,6 +1,7 @@
 // The built module as a DAW first meets it, through the VST3 test host: its factory and the two
-// class records in every form, the class IDs byte by byte, the factory's reference counting, the
-// buses, and one plug-in instance with the Korvathen test engine installed.
+// class records in every form, the class IDs byte by byte, look-ups outside the class list, the
+// factory's reference counting, the buses, and one plug-in instance with the Korvathen test engine
+// installed.
 #include "HostText.h"
 #include "InstallFolder.h"
 #include "InstalledProduct.h"
@@ -165,6 +166,69 @@ INSTANTIATE_TEST_SUITE_P (UnderAnyFileName, ModuleIdentity,
                           testing::Values (ModuleName{nullptr, "Built"}, ModuleName{"Pellam.vst3", "Pellam"},
                                            ModuleName{"No Such Product.vst3", "NoProduct"}),
                           [] (const testing::TestParamInfo<ModuleName>& info) { return std::string (info.param.label); });
+
+namespace
+{
+struct OutOfRangeIndex
+{
+    int32 index;
+    const char* name;
+};
+
+void PrintTo (const OutOfRangeIndex& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+class ClassLookupOutOfRange : public testing::TestWithParam<OutOfRangeIndex>
+{
+};
+
+/** What a look-up left in its answer: true when every byte is still the fill the host put there. */
+template <typename Info> bool untouched (const Info& info)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*> (&info);
+    return std::all_of (bytes, bytes + sizeof (Info), [] (unsigned char b) { return b == 0x55; });
+}
+
+template <typename Info> void fill (Info& info)
+{
+    std::memset (static_cast<void*> (&info), 0x55, sizeof (info));
+}
+} // namespace
+
+TEST_P (ClassLookupOutOfRange, AnswersInvalidArgumentAndLeavesTheAnswerAlone)
+{
+    const auto module = loadModule (testenv::moduleFile());
+    ASSERT_NE (module, nullptr);
+    ASSERT_EQ (module->classCount(), 2);
+    const int32 index = GetParam().index;
+
+    PClassInfo info;
+    fill (info);
+    EXPECT_EQ (module->classInfo (index, info), kInvalidArgument) << "getClassInfo";
+    EXPECT_TRUE (untouched (info)) << "getClassInfo";
+
+    PClassInfo2 info2;
+    fill (info2);
+    EXPECT_EQ (module->classInfo2 (index, info2), kInvalidArgument) << "getClassInfo2";
+    EXPECT_TRUE (untouched (info2)) << "getClassInfo2";
+
+    PClassInfoW infoW;
+    fill (infoW);
+    EXPECT_EQ (module->classInfoW (index, infoW), kInvalidArgument) << "getClassInfoUnicode";
+    EXPECT_TRUE (untouched (infoW)) << "getClassInfoUnicode";
+
+    // The classes that are there still answer.
+    EXPECT_EQ (module->classInfo (1, info), kResultOk);
+    EXPECT_EQ (toHex (info.cid), controllerClassHex);
+}
+
+INSTANTIATE_TEST_SUITE_P (Indexes, ClassLookupOutOfRange,
+                          testing::Values (OutOfRangeIndex { -1, "MinusOne" }, OutOfRangeIndex { 2, "Two" },
+                                           OutOfRangeIndex { 1000, "Thousand" }),
+                          [] (const testing::TestParamInfo<OutOfRangeIndex>& info)
+                          { return std::string (info.param.name); });
 
 TEST (ModuleFactory, GetPluginFactoryCountsReferencesAndStartsAfreshAfterTheLastRelease)
 {
