@@ -10,6 +10,7 @@ packages=(
   juce-modules-source
   googletest
   wine wine64 xvfb xauth
+  locales
   python3
 )
 

@@ -18,6 +18,9 @@ trap stop_wineservers EXIT
 for dpi in 120 144; do
   "$here/wine-prefix.sh" "$build/wineprefix-${dpi}dpi" "$dpi" "$build/wineprefix"
 done
+# The code-page tests' own prefix (see CODE_PAGES in tests/CMakeLists.txt) and the locale it runs under.
+"$here/wine-prefix.sh" "$build/wineprefix-cp932" "" "$build/wineprefix"
+"$here/test-locales.sh" "$build/locales"
 
 cd "$build"
 # shellcheck disable=SC2086

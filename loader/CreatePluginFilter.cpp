@@ -1,3 +1,4 @@
+#include "CodePageText.h"
 #include "EnginelessProcessor.h"
 #include "InstallPath.h"
 #include "LoaderMessages.h"
@@ -34,6 +35,7 @@ juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 
     const juce::String modulePath =
         juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName();
+    // UTF-8, so that a box titled with the name shows it as Windows shows the file.
     productNameFromModulePath (modulePath.toRawUTF8(), productName, sizeof (productName));
 
     int productCode = productCodeForName (productName);
@@ -74,7 +76,9 @@ juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
         showError (productName, missingFileMessage);
 
     // Declared in the order they are built, so that they are released in the opposite one.
-    const juce::String enginePath{juce::CharPointer_ASCII (installPath)};
+    // Decoded as fopen decoded it, so that the scan opens the very file that was tested: the folder
+    // came from the registry in the user's ANSI code page.
+    const juce::String enginePath = textFromAnsiCodePage (installPath);
     juce::OwnedArray<juce::PluginDescription> descriptions;
     juce::KnownPluginList pluginList;
     juce::AudioPluginFormatManager formatManager;
@@ -100,7 +104,7 @@ juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 
         // NOTE: JUCE 7.0.5's VST3 wrapper asserts on a null result and uses it at once, so the host gets
         // a silent processor in place of a missing engine.
-        return new EnginelessProcessor (juce::String (juce::CharPointer_ASCII (productName)));
+        return new EnginelessProcessor (textFromUtf8 (productName));
     }
 
     return new WrapperProcessor (std::move (engineInstance));

@@ -424,6 +424,10 @@ const LoaderCase loaderCases[] = {
      "Pellam", "PellamX64.dll", "PellamX64.dll", false, {}, "Pellam"},
     {"AFileNamedOnlyVst3GivesAnUntitledBox", ".vst3", 0, brevolaKey, PathValue::folder,
      "Brevola", "BrevolaX64.dll", "BrevolaX64.dll", false, {{"", invalidFileNameText}}, "Brevola X"},
+    {"ABoxTitleShowsTheModuleNameAsWindowsShowsIt", "K\xC3\xB6rvathen.vst3", 0, brevolaKey, PathValue::folder,
+     "Brevola", "BrevolaX64.dll", "BrevolaX64.dll", false, {{"K\xC3\xB6rvathen", invalidFileNameText}}, "Brevola X"},
+    {"ABoxTitleShowsCharactersTheCodePageCannotWrite", "Korvathen \xE9\x9F\xB3.vst3", 0, brevolaKey, PathValue::folder,
+     "Brevola", "BrevolaX64.dll", "BrevolaX64.dll", false, {{"Korvathen \xE9\x9F\xB3", invalidFileNameText}}, "Brevola X"},
     {"DravyneHasNoEngineAndReadsNoKey", "Dravyne.vst3", 0, korvathenKey, PathValue::folder,
      "Korvathen", korvathenDll, korvathenDll, false, notFoundBoxes ("Dravyne"), nullptr},
     // NOTE: 515 bytes is the longest module path that JUCE 7.0.5 reads whole: its buffer for the

@@ -19,20 +19,20 @@ InstallFolder::InstallFolder (const std::string& name)
     // folders apart.
     folder = testenv::workDirectory() + name + " " + std::to_string (++folderCounter) + "\\";
     std::error_code error;
-    std::filesystem::remove_all (folder, error);
-    std::filesystem::create_directories (folder);
+    std::filesystem::remove_all (std::filesystem::u8path (folder), error);
+    std::filesystem::create_directories (std::filesystem::u8path (folder));
 }
 
 InstallFolder::~InstallFolder()
 {
     std::error_code error;
-    std::filesystem::remove_all (folder, error);
+    std::filesystem::remove_all (std::filesystem::u8path (folder), error);
 }
 
 void InstallFolder::addEngine (const std::string& builtFileName, const std::string& installedFileName)
 {
     const auto source = testenv::enginePath (builtFileName);
     const auto target = folder + installedFileName;
-    if (! CopyFileA (source.c_str(), target.c_str(), FALSE))
+    if (!CopyFileW (std::filesystem::u8path (source).c_str(), std::filesystem::u8path (target).c_str(), FALSE))
         throw std::runtime_error ("cannot copy " + source + " to " + target);
 }

@@ -8,14 +8,15 @@
 class InstallFolder
 {
 public:
-    /** name becomes part of the folder's name; it may hold blanks or '%'. */
+    /** name (UTF-8) becomes part of the folder's name; it may hold blanks, '%' or any character a
+        Windows file name can hold. */
     explicit InstallFolder (const std::string& name);
     ~InstallFolder();
 
     InstallFolder (const InstallFolder&) = delete;
     InstallFolder& operator= (const InstallFolder&) = delete;
 
-    /** The folder as the registry's "Path" holds it: a Windows path with a final backslash. */
+    /** The folder as the registry's "Path" holds it: a Windows path (UTF-8) with a final backslash. */
     const std::string& path() const { return folder; }
 
     /** Copies a built test engine (or fixture) into the folder under another file name. */

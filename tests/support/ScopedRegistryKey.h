@@ -18,7 +18,8 @@ public:
     ScopedRegistryKey (const ScopedRegistryKey&) = delete;
     ScopedRegistryKey& operator= (const ScopedRegistryKey&) = delete;
 
-    /** Stores a REG_SZ value including its terminating NUL, as an installer does. */
+    /** Stores a REG_SZ value including its terminating NUL, as an installer does: UTF-8 text written
+        through the Unicode API, so that a reader through the ANSI API gets it in its code page. */
     void setString (const std::string& name, const std::string& text);
 
     /** Stores raw bytes under any type: no NUL is added. */
