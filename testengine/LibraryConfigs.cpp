@@ -62,6 +62,15 @@ constexpr EngineConfig colliding { "Colliding", "Colliding", vendor, 1000, fourC
                                    CanDo::yes, CanDo::no, CanDo::no, CanDo::unknown, CanDo::no,
                                    0, 0, 400, 300, 0x40402b, "Colliding" };
 
+// The colliding engine with other parameter and program counts, for the parameter ID tables: some
+// counts give engine parameters the IDs of parameters further down the host's list, some do not.
+constexpr EngineConfig withCounts (EngineConfig config, int32_t numParams, int32_t numPrograms)
+{
+    config.numParams = numParams;
+    config.numPrograms = numPrograms;
+    return config;
+}
+
 // The fixture that answers null from its entry point never gets this far; the row only names it.
 constexpr EngineConfig nullEffect { "Null Effect", "Null Effect", vendor, 1000, fourCharCode ("ONul"),
                                     0, 0, ParameterLayout::plain,
@@ -103,6 +112,13 @@ constexpr NamedLibrary libraries[] {
     { "Solventrix", { EntryKind::instrument, solventrix, nullptr, 0 } },
     { "Mirrowfane", { EntryKind::instrument, mirrowfane, nullptr, 0 } },
     { "Colliding", { EntryKind::instrument, colliding, nullptr, 0 } },
+    { "Params1", { EntryKind::instrument, withCounts (colliding, 1, 1), nullptr, 0 } },
+    { "Params3", { EntryKind::instrument, withCounts (colliding, 3, 8), nullptr, 0 } },
+    { "Params8", { EntryKind::instrument, withCounts (colliding, 8, 1), nullptr, 0 } },
+    { "Params10", { EntryKind::instrument, withCounts (colliding, 10, 2), nullptr, 0 } },
+    { "Params57", { EntryKind::instrument, withCounts (colliding, 57, 1), nullptr, 0 } },
+    { "Params58", { EntryKind::instrument, withCounts (colliding, 58, 2), nullptr, 0 } },
+    { "Params1600", { EntryKind::instrument, withCounts (colliding, 1600, 1), nullptr, 0 } },
     { "NullEffect", { EntryKind::nullEffect, nullEffect, nullptr, 0 } },
     { "Shell", { EntryKind::shell, shell, shellInstruments, 2 } },
 };
