@@ -47,6 +47,12 @@ void WrapperProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamp
     hostedInstance->releaseResources();
     hostedInstance->setRateAndBufferSizeDetails (sampleRate, maximumExpectedSamplesPerBlock);
 
+    // The engine instance tells the engine its precision when it is prepared, so it must know the one
+    // the host will call with; an engine that cannot render doubles is never told of them.
+    hostedInstance->setProcessingPrecision (
+        isUsingDoublePrecision() && hostedInstance->supportsDoublePrecisionProcessing() ? doublePrecision
+                                                                                        : singlePrecision);
+
     // A refused bus change or layout leaves the engine as it was; it is prepared all the same.
     for (const bool isInput : {true, false})
     {

@@ -23,8 +23,8 @@ public:
 
     const juce::String getName() const override;
 
-    /** Releases the engine, gives it the rate, block size, bus counts and bus layout of this processor,
-        then prepares it. */
+    /** Releases the engine, gives it the rate, block size, processing precision (double only when the
+        engine has it), bus counts and bus layout of this processor, then prepares it. */
     void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
     void releaseResources() override;
 

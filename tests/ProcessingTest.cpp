@@ -1,6 +1,6 @@
 // Processing as a host sees it, through the built module: activation, rendering in both sample
-// sizes, "Bypass", latency and tail, and what the engine learns of offline processing. The engine's
-// own log, read through its test controls, shows what reached it.
+// sizes and the precision the engine is told, "Bypass", latency and tail, and what the engine learns
+// of offline processing. The engine's own log, read through its test controls, shows what reached it.
 #include "InstalledPlugin.h"
 #include "Vst2Interface.h"
 
@@ -197,10 +197,6 @@ TEST_P (Rendering, ANoteInTheBlockSoundsFromItsOffsetInTheHostsBuffer)
     // What the engine rendered is what the host got.
     EXPECT_GT (renders[0].opt, 0.0);
     EXPECT_NEAR (outputs.peak (0, hostBlock), renders[0].opt, doubles ? 1e-12 : 1e-6);
-
-    // The engine instance's own precision stays single, whichever sample size the host processes.
-    for (const auto& precision : dispatcherCalls (installed, 0, {Vst2::effSetProcessPrecision}))
-        EXPECT_EQ (precision.value, Vst2::kVstProcessPrecision32);
     instance.stopProcessing();
 }
 
@@ -218,6 +214,78 @@ TEST (Rendering, DoublePrecisionIsRefusedWhenTheEngineHasNone)
     EXPECT_EQ (instance.processor()->canProcessSampleSize (Vst::kSample64), kResultFalse);
     EXPECT_NE (instance.setupProcessing (hostRate, hostBlock, Vst::kSample64), kResultOk);
     EXPECT_EQ (instance.processor()->canProcessSampleSize (Vst::kSample32), kResultTrue);
+}
+
+namespace
+{
+/** What the engine was told of its sample precision and how it was then called, in order:
+    "told 32", "told 64", "float block", "double block". */
+std::vector<std::string> precisionsAndRenders (const InstalledPlugin& installed, uint64_t after)
+{
+    std::vector<std::string> steps;
+    for (const auto& entry : installed.control->log (installed.engineSerial, after))
+    {
+        if (entry.kind == TestEngineLogDispatcher && entry.opcode == Vst2::effSetProcessPrecision)
+            steps.push_back (entry.value == Vst2::kVstProcessPrecision64   ? "told 64"
+                             : entry.value == Vst2::kVstProcessPrecision32 ? "told 32"
+                                                                           : "told " + std::to_string (entry.value));
+        else if (entry.kind == TestEngineLogProcessReplacing)
+            steps.push_back ("float block");
+        else if (entry.kind == TestEngineLogProcessDoubleReplacing)
+            steps.push_back ("double block");
+    }
+    return steps;
+}
+
+/** Sets processing up in one sample size, plays a note for one block and stops again. */
+void playOneBlock (vst3host::PluginInstance& instance, int32 sampleSize)
+{
+    ASSERT_EQ (instance.startProcessing (hostRate, hostBlock, sampleSize), kResultOk);
+    vst3host::EventList events;
+    events.addNoteOn (0, 60, 0.8f);
+    ASSERT_EQ (instance.process (hostBlock, &events), kResultOk);
+    EXPECT_GT (instance.outputs().peak (0, hostBlock), 0.0);
+    instance.stopProcessing();
+}
+} // namespace
+
+TEST (Precision, TheEngineIsToldTheSampleSizeOfTheHostBeforeItIsCalledWithIt)
+{
+    InstalledPlugin installed ("Korvathen");
+    ASSERT_TRUE (installed.failure.empty()) << installed.failure;
+    auto& instance = installed.plugin();
+
+    auto mark = installed.control->lastSequence();
+    playOneBlock (instance, Vst::kSample64);
+    EXPECT_EQ (precisionsAndRenders (installed, mark), (std::vector<std::string> { "told 64", "double block" }));
+
+    // Back to 32-bit samples, the engine is told so at the next activation.
+    mark = installed.control->lastSequence();
+    playOneBlock (instance, Vst::kSample32);
+    EXPECT_EQ (precisionsAndRenders (installed, mark), (std::vector<std::string> { "told 32", "float block" }));
+
+    mark = installed.control->lastSequence();
+    playOneBlock (instance, Vst::kSample64);
+    EXPECT_EQ (precisionsAndRenders (installed, mark), (std::vector<std::string> { "told 64", "double block" }));
+}
+
+TEST (Precision, AnEngineWithoutDoublePrecisionIsNeverToldOf64Bit)
+{
+    // Tolmar's engine cannot replace in double precision, so a host's 64-bit set-up is refused.
+    InstalledPlugin installed ("Tolmar");
+    ASSERT_TRUE (installed.failure.empty()) << installed.failure;
+    auto& instance = installed.plugin();
+
+    const auto mark = installed.control->lastSequence();
+    EXPECT_NE (instance.startProcessing (hostRate, hostBlock, Vst::kSample64), kResultOk);
+    instance.stopProcessing();
+    playOneBlock (instance, Vst::kSample32);
+
+    const auto steps = precisionsAndRenders (installed, mark);
+    EXPECT_EQ (std::count (steps.begin(), steps.end(), "told 64"), 0);
+    EXPECT_EQ (std::count (steps.begin(), steps.end(), "double block"), 0);
+    ASSERT_FALSE (steps.empty());
+    EXPECT_EQ (steps.back(), "float block");
 }
 
 struct BypassCase

@@ -92,19 +92,50 @@ TEST (WrapperProcessorPreparation, ReleasesSetsRateAlignsBusesAppliesTheLayoutTh
     EXPECT_EQ (rig.engine.getBusesLayout(), rig.processor->getBusesLayout());
 }
 
-TEST (WrapperProcessorPreparation, PassesNeitherPrecisionNorOfflineModeToTheEngine)
+struct PrecisionCase
 {
+    const char* name;
+    juce::AudioProcessor::ProcessingPrecision processorPrecision;
+    bool engineRendersDoubles;
+    juce::AudioProcessor::ProcessingPrecision expectedEnginePrecision;
+};
+
+class WrapperProcessorPrecision : public testing::TestWithParam<PrecisionCase>
+{
+};
+
+TEST_P (WrapperProcessorPrecision, TheEngineIsPreparedInThePrecisionOfTheProcessorWhenItHasItButNotOffline)
+{
+    const auto& row = GetParam();
     WrappedFakeEngine rig (FakeEngineInstance::stereoOutput());
-    rig.processor->setProcessingPrecision (juce::AudioProcessor::doublePrecision);
+    rig.engine.rendersDoubles = row.engineRendersDoubles;
+    // The engine instance starts out in the other precision, so that nothing is left as it was by luck.
+    rig.engine.setProcessingPrecision (row.expectedEnginePrecision == juce::AudioProcessor::doublePrecision
+                                           ? juce::AudioProcessor::singlePrecision
+                                           : juce::AudioProcessor::doublePrecision);
+    rig.processor->setProcessingPrecision (row.processorPrecision);
     rig.processor->setNonRealtime (true);
 
     rig.processor->prepareToPlay (48000.0, 256);
 
-    EXPECT_EQ (rig.engine.getProcessingPrecision(), juce::AudioProcessor::singlePrecision);
+    EXPECT_EQ (rig.engine.precisionWhenPrepared, row.expectedEnginePrecision);
+    EXPECT_EQ (rig.engine.getProcessingPrecision(), row.expectedEnginePrecision);
     EXPECT_FALSE (rig.engine.isNonRealtime());
     EXPECT_EQ (rig.engine.getSampleRate(), 48000.0);
     EXPECT_EQ (rig.engine.getBlockSize(), 256);
 }
+
+const PrecisionCase precisionCases[] = {
+    { "DoubleForAnEngineWithDoubles", juce::AudioProcessor::doublePrecision, true,
+      juce::AudioProcessor::doublePrecision },
+    { "SingleForAnEngineWithoutDoubles", juce::AudioProcessor::doublePrecision, false,
+      juce::AudioProcessor::singlePrecision },
+    { "SingleWhenTheProcessorIsSingle", juce::AudioProcessor::singlePrecision, true,
+      juce::AudioProcessor::singlePrecision },
+};
+
+INSTANTIATE_TEST_SUITE_P (Cases, WrapperProcessorPrecision, testing::ValuesIn (precisionCases),
+                          [] (const auto& info) { return std::string (info.param.name); });
 
 TEST (WrapperProcessorPreparation, PreparingTwiceReleasesAndPreparesTwice)
 {

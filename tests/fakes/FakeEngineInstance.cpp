@@ -138,6 +138,7 @@ void FakeEngineInstance::prepareToPlay (double sampleRate, int maximumExpectedSa
 {
     record ("prepareToPlay(" + std::to_string (sampleRate) + ", " + std::to_string (maximumExpectedSamplesPerBlock) +
             ")");
+    precisionWhenPrepared = getProcessingPrecision();
 }
 
 void FakeEngineInstance::releaseResources()
@@ -180,7 +181,7 @@ bool FakeEngineInstance::canRemoveBus (bool isInput) const
 bool FakeEngineInstance::supportsDoublePrecisionProcessing() const
 {
     record ("supportsDoublePrecisionProcessing()");
-    return true;
+    return rendersDoubles;
 }
 
 double FakeEngineInstance::getTailLengthSeconds() const

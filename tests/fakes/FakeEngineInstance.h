@@ -52,6 +52,12 @@ public:
     /** Parameter count the fake reports. */
     int parameterCount = 5;
 
+    /** Answers supportsDoublePrecisionProcessing. */
+    bool rendersDoubles = true;
+
+    /** The fake's own processing precision when it was last prepared. */
+    ProcessingPrecision precisionWhenPrepared = singlePrecision;
+
     /** Answers canAddBus and canRemoveBus; JUCE's addBus and removeBus on the fake ask them first. */
     std::function<bool (bool isInput)> acceptsBusAddition = [] (bool) { return true; };
     std::function<bool (bool isInput)> acceptsBusRemoval = [] (bool) { return true; };
