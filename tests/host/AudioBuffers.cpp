@@ -53,12 +53,17 @@ void AudioBuffers::prepare (const std::vector<int32>& channelCounts, int32 maxSa
 
 void AudioBuffers::clear()
 {
-    for (auto& channel : samples32)
-        std::fill (channel.begin(), channel.end(), 0.0f);
-    for (auto& channel : samples64)
-        std::fill (channel.begin(), channel.end(), 0.0);
+    fill (0.0);
     for (auto& bus : buses)
         bus.silenceFlags = 0;
+}
+
+void AudioBuffers::fill (double value)
+{
+    for (auto& channel : samples32)
+        std::fill (channel.begin(), channel.end(), static_cast<float> (value));
+    for (auto& channel : samples64)
+        std::fill (channel.begin(), channel.end(), value);
 }
 
 int32 AudioBuffers::channelCount (int32 bus) const

@@ -19,6 +19,10 @@ public:
     /** Zeros every sample and the silence flags. */
     void clear();
 
+    /** Sets every sample of every channel, the whole capacity, to value (a marker that shows
+        afterwards which samples the plug-in wrote). */
+    void fill (double value);
+
     Steinberg::int32 busCount() const { return static_cast<Steinberg::int32> (buses.size()); }
     Steinberg::int32 channelCount (Steinberg::int32 bus) const;
     Steinberg::int32 maxSamples() const { return capacity; }

@@ -4,6 +4,7 @@
 #include "MemoryStream.h"
 #include "Vst3Module.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace vst3host
@@ -393,6 +394,13 @@ tresult PluginInstance::process (int32 numSamples, EventList* events, ParameterC
     if (clearsOutputs)
         outputBuffers.clear();
 
+    auto data = blockData (numSamples, events, changes, outputChanges, outputEvents);
+    return processData (data);
+}
+
+Vst::ProcessData PluginInstance::blockData (int32 numSamples, EventList* events, ParameterChanges* changes,
+                                            ParameterChanges* outputChanges, EventList* outputEvents)
+{
     Vst::ProcessData data;
     data.processMode = setup.processMode;
     data.symbolicSampleSize = setup.symbolicSampleSize;
@@ -406,13 +414,26 @@ tresult PluginInstance::process (int32 numSamples, EventList* events, ParameterC
     data.inputEvents = events;
     data.outputEvents = outputEvents;
     data.processContext = &context;
+    return data;
+}
 
+tresult PluginInstance::processData (Vst::ProcessData& data)
+{
     context.projectTimeMusic =
         static_cast<double> (context.projectTimeSamples) / context.sampleRate * context.tempo / 60.0;
     const auto result = audioProcessor->process (data);
-    context.projectTimeSamples += numSamples;
-    context.continousTimeSamples += numSamples;
+    if (data.numSamples > 0)
+    {
+        context.projectTimeSamples += data.numSamples;
+        context.continousTimeSamples += data.numSamples;
+    }
     return result;
+}
+
+void PluginInstance::reserveSamples (int32 samples)
+{
+    reservedSamples = samples;
+    prepareBuffers();
 }
 
 std::vector<int32> PluginInstance::channelCounts (Vst::BusDirection direction) const
@@ -430,7 +451,8 @@ std::vector<int32> PluginInstance::channelCounts (Vst::BusDirection direction) c
 void PluginInstance::prepareBuffers()
 {
     const bool doublePrecision = setup.symbolicSampleSize == Vst::kSample64;
-    inputBuffers.prepare (channelCounts (Vst::kInput), setup.maxSamplesPerBlock, doublePrecision);
-    outputBuffers.prepare (channelCounts (Vst::kOutput), setup.maxSamplesPerBlock, doublePrecision);
+    const auto capacity = std::max (setup.maxSamplesPerBlock, reservedSamples);
+    inputBuffers.prepare (channelCounts (Vst::kInput), capacity, doublePrecision);
+    outputBuffers.prepare (channelCounts (Vst::kOutput), capacity, doublePrecision);
 }
 } // namespace vst3host

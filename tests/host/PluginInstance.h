@@ -128,6 +128,20 @@ public:
                                 ParameterChanges* changes = nullptr, ParameterChanges* outputChanges = nullptr,
                                 EventList* outputEvents = nullptr);
 
+    /** The ProcessData that process() would send for such a block (no test of numSamples, the
+        buffers left as they are), for a test to change before it hands it over with processData. */
+    Steinberg::Vst::ProcessData blockData (Steinberg::int32 numSamples, EventList* events = nullptr,
+                                           ParameterChanges* changes = nullptr,
+                                           ParameterChanges* outputChanges = nullptr,
+                                           EventList* outputEvents = nullptr);
+    /** Hands data to the plug-in exactly as it is, as a careless host would; the process context's
+        position then advances by data.numSamples when that is above 0. */
+    Steinberg::tresult processData (Steinberg::Vst::ProcessData& data);
+
+    /** The host's buffers hold at least samples samples from now on, even beyond the set-up block
+        size (for blocks longer than the host announced). */
+    void reserveSamples (Steinberg::int32 samples);
+
     /** Whether process() zeros the output buffers before each block (on by default); a benchmark
         turns it off so that only the plug-in's own work is timed. */
     void setClearsOutputs (bool shouldClear) { clearsOutputs = shouldClear; }
@@ -168,5 +182,6 @@ private:
     bool active = false;
     bool processing = false;
     bool clearsOutputs = true;
+    Steinberg::int32 reservedSamples = 0;
 };
 } // namespace vst3host
