@@ -24,3 +24,4 @@ add_project_test(MidiMappingTest SOURCES MidiMappingTest.cpp NEEDS_DISPLAY SERIA
 add_project_test(ModulePathTest SOURCES ModulePathTest.cpp SERIAL)
 add_project_test(EnginelessProcessorTest SOURCES EnginelessProcessorTest.cpp NEEDS_DISPLAY SERIAL LIBRARIES vst3_test_host test_engine_control)
 add_project_test(InstallFolderNameTest SOURCES InstallFolderNameTest.cpp NEEDS_DISPLAY SERIAL CODE_PAGES 1252 932 LIBRARIES vst3_test_host test_engine_control)
+add_project_test(MalformedProcessingTest SOURCES MalformedProcessingTest.cpp NEEDS_DISPLAY SERIAL LIBRARIES vst3_test_host test_engine_control)
