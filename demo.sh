@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The demo: builds the module and the test engines, installs one product into a Wine prefix as its
-# installer would (the module under the product's name in the VST3 folder, the engine in the install
-# folder, the folder in the registry), renders a short MIDI phrase through the module as a VST3 host
-# does and writes it to a WAV file. Works on a fresh Debian 12 machine: it installs what it needs first.
+# installer would (the module as a bundle named after the product in the VST3 folder, the engine in
+# the install folder, the folder in the registry), renders a short MIDI phrase through the module as
+# a VST3 host does and writes it to a WAV file. Works on a fresh Debian 12 machine: it installs what it needs first.
 # Usage: ./demo.sh [<product>]   (Korvathen, Pellam, Brevola, Tolmar, Quendor, Mirrowfane or Solventrix)
 set -euo pipefail
 cd "$(dirname "$0")"

@@ -15,7 +15,7 @@
 #include "InstalledPlugin.h"
 #include "MessageBoxCapture.h"
 #include "MessagePump.h"
-#include "ModuleCopy.h"
+#include "ModuleBundle.h"
 #include "PluginInstance.h"
 #include "ScopedRegistryKey.h"
 #include "TestEnvironment.h"
@@ -244,12 +244,13 @@ int runBench (const std::string& product)
     const std::unique_ptr<std::remove_pointer_t<HMODULE>, decltype (&FreeLibrary)> engineHold (engineLibrary,
                                                                                                &FreeLibrary);
 
-    vst3host::ModuleCopy copy (testenv::moduleFile(), testenv::workDirectory() + product + ".vst3");
+    // Installed as users install it: a bundle and the DLL inside it, both named after the product.
+    vst3host::ModuleBundle bundle (testenv::moduleFile(), testenv::workDirectory(), product);
     std::string error;
-    auto module = copy.ok() ? vst3host::Vst3Module::load (copy.path(), error) : nullptr;
+    auto module = bundle.ok() ? vst3host::Vst3Module::load (bundle.bundlePath(), error) : nullptr;
     if (module == nullptr)
     {
-        std::fprintf (stderr, "Cannot load the module: %s\n", copy.ok() ? error.c_str() : "no copy");
+        std::fprintf (stderr, "Cannot load the module: %s\n", bundle.ok() ? error.c_str() : "no bundle");
         return 1;
     }
     const auto descriptions = describeEngineFile (enginePath);

@@ -7,6 +7,7 @@
 #include "HostText.h"
 #include "InstallFolder.h"
 #include "MessageBoxCapture.h"
+#include "ModuleBundle.h"
 #include "ModuleCopy.h"
 #include "PluginInstance.h"
 #include "ScopedRegistryKey.h"
@@ -514,3 +515,71 @@ TEST_F (LoaderHost, TwoPluginInstancesGetTwoEngineInstancesEachFromItsOwnScan)
     module.reset();
     EXPECT_EQ (engine.instanceCount(), 0);
 }
+
+namespace
+{
+/** A module installed as a bundle, and how the host finds its DLL. */
+struct BundleCase
+{
+    const char* name;
+    const char* bundleName;
+    const char* dllName;
+    bool hostOpensTheBundleFolder; ///< else it opens the DLL it found inside the bundle
+    const char* engineName;        ///< of the engine that plays
+};
+
+void PrintTo (const BundleCase& row, std::ostream* stream)
+{
+    *stream << row.name;
+}
+
+class ModuleBundles : public LoaderHost, public testing::WithParamInterface<BundleCase>
+{
+};
+} // namespace
+
+TEST_P (ModuleBundles, PlayTheProductOfTheirDllName)
+{
+    const auto& row = GetParam();
+    InstallFolder pellamFolder ("Pellam"), korvathenFolder ("Korvathen");
+    pellamFolder.addEngine ("PellamX64.dll", "PellamX64.dll");
+    korvathenFolder.addEngine ("KorvathenX64.dll", "KorvathenX64.dll");
+    ScopedRegistryKey pellamKeyHolder (pellamKey), korvathenKeyHolder (korvathenKey);
+    pellamKeyHolder.setString ("Path", pellamFolder.path());
+    korvathenKeyHolder.setString ("Path", korvathenFolder.path());
+    EngineControl pellam (pellamFolder.path() + "PellamX64.dll");
+    EngineControl korvathen (korvathenFolder.path() + "KorvathenX64.dll");
+
+    vst3host::ModuleBundle bundle (testenv::moduleFile(), moduleFolder(), row.bundleName, row.dllName);
+    ASSERT_TRUE (bundle.ok()) << bundle.dllPath();
+
+    MessageBoxCapture capture;
+    std::string error;
+    auto module = vst3host::Vst3Module::load (row.hostOpensTheBundleFolder ? bundle.bundlePath() : bundle.dllPath(), error);
+    ASSERT_NE (module, nullptr) << error;
+    auto instance = vst3host::PluginInstance::create (*module, error);
+    ASSERT_NE (instance, nullptr) << error;
+    EXPECT_TRUE (capture.boxes().empty()) << capture.describe();
+
+    std::vector<std::string> playing;
+    for (const auto* engine : {&pellam, &korvathen})
+        for (const auto serial : liveSerials (*engine))
+            playing.push_back (createdName (*engine, serial));
+    EXPECT_EQ (playing, std::vector<std::string>{row.engineName});
+
+    instance.reset();
+    module.reset();
+}
+
+namespace
+{
+// clang-format off
+const BundleCase bundleCases[] = {
+    {"ABundleNamedAfterAProductPlaysThatProduct",              "Pellam", "Pellam",    true,  "Pellam"},
+    {"ABundleWhoseFolderAloneWasRenamedPlaysItsDllsProduct",   "Pellam", "Korvathen", false, "Korvathen"},
+};
+// clang-format on
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P (Installed, ModuleBundles, testing::ValuesIn (bundleCases),
+                          [] (const testing::TestParamInfo<BundleCase>& info) { return std::string (info.param.name); });

@@ -4,7 +4,8 @@
 // Usage: render_phrase.exe [<product> [<output.wav> [<module file>]]]
 //   product      chooses the module copy, default Korvathen
 //   output.wav   default <product>-phrase.wav in the current folder
-//   module file  default <Common Files>\VST3\<product>.vst3, where the product's installer puts it
+//   module file  the bundle folder or the DLL; default the bundle <Common Files>\VST3\<product>.vst3,
+//                where the product's installer puts it
 //
 // Exit codes: 0 rendered and written, 1 bad arguments or set-up, 2 the phrase is silent, 3 the file
 // cannot be written.
@@ -36,7 +37,7 @@ constexpr double phraseSeconds = 3.0;
 
 std::string defaultModulePath (const std::string& product)
 {
-    // Where the product's installer puts the module: the standard VST3 folder.
+    // Where the product's installer puts the module's bundle: the standard VST3 folder.
     const char* commonFiles = std::getenv ("CommonProgramFiles");
     const std::string folder = commonFiles != nullptr ? commonFiles : "C:\\Program Files\\Common Files";
     return folder + "\\VST3\\" + product + ".vst3";

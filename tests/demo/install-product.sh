@@ -40,16 +40,19 @@ use_own_wine_prefix() {
   "$project_root/cmake/wine-prefix.sh" "$wine_prefix"
 }
 
-# What the product's installer leaves behind in the prefix: the module under the product's name in
-# the VST3 folder, the engine in the product's install folder, and that folder in its registry key.
+# What the product's installer leaves behind in the prefix: the module as a bundle in the VST3 folder,
+# the bundle and the DLL inside it both named after the product (the DLL's name chooses the product),
+# the engine in the product's install folder, and that folder in its registry key.
 # Usage (after use_own_wine_prefix): install_product <product> <module> <engine DLL>
 install_product() {
   local product=$1 module=$2 engine=$3 key
   key=$(product_registry_key "$product") || exit 1
   local vst3_folder="$wine_prefix/drive_c/Program Files/Common Files/VST3"
   local install_folder="$wine_prefix/drive_c/Program Files/Orvex/$product"
-  mkdir -p "$vst3_folder" "$install_folder"
-  cp "$module" "$vst3_folder/$product.vst3"
+  local bundle="$vst3_folder/$product.vst3"
+  rm -rf "$bundle"
+  mkdir -p "$bundle/Contents/x86_64-win" "$install_folder"
+  cp "$module" "$bundle/Contents/x86_64-win/$product.vst3"
   cp "$engine" "$install_folder/${product}X64.dll"
   "$project_root/cmake/wine-run.sh" reg add "HKCU\\Software\\Orvex\\$key" /v Path /t REG_SZ \
     /d "C:\\Program Files\\Orvex\\$product\\" /f >/dev/null

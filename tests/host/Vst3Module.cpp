@@ -27,6 +27,19 @@ template <typename Function> Function exportedFunction (HMODULE library, const c
 std::wstring loadablePath (const std::string& path)
 {
     auto widePath = toWide (path);
+
+    // A bundle folder: VST3 hosts on Windows load the DLL that carries the bundle's own name.
+    const auto attributes = GetFileAttributesW (widePath.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+    {
+        while (!widePath.empty() && (widePath.back() == L'\\' || widePath.back() == L'/'))
+            widePath.pop_back();
+        const auto bundleNameStart = widePath.find_last_of (L"\\/");
+        const auto bundleName =
+            bundleNameStart == std::wstring::npos ? widePath : widePath.substr (bundleNameStart + 1);
+        return widePath + L"\\Contents\\x86_64-win\\" + bundleName;
+    }
+
     // NOTE: LoadLibraryW appends ".dll" to a file name without an extension; a final dot tells it
     // the name has none, so a module copied to e.g. "Pellam12345" loads under that very name.
     const auto nameStart = widePath.find_last_of (L"\\/");

@@ -18,8 +18,9 @@ class Vst3Module
 public:
     using FactoryFunction = Steinberg::IPluginFactory*(PLUGIN_API*)();
 
-    /** Loads the module at path (a Windows path, UTF-8). On failure returns null and describes the
-        step that failed in error. */
+    /** Loads the module at path (a Windows path, UTF-8): a DLL, or a bundle folder, whose DLL a VST3
+        host on Windows finds at <bundle>\Contents\x86_64-win\<the bundle folder's name>. On failure
+        returns null and describes the step that failed in error. */
     static std::unique_ptr<Vst3Module> load (const std::string& path, std::string& error);
 
     ~Vst3Module();

@@ -33,6 +33,6 @@ void InstallFolder::addEngine (const std::string& builtFileName, const std::stri
 {
     const auto source = testenv::enginePath (builtFileName);
     const auto target = folder + installedFileName;
-    if (!CopyFileW (std::filesystem::u8path (source).c_str(), std::filesystem::u8path (target).c_str(), FALSE))
+    if (! CopyFileW (std::filesystem::u8path (source).c_str(), std::filesystem::u8path (target).c_str(), FALSE))
         throw std::runtime_error ("cannot copy " + source + " to " + target);
 }

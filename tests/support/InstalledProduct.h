@@ -42,7 +42,8 @@ struct InstalledProduct
         folderName: what the install folder's name begins with (UTF-8); empty means the product's name. */
     explicit InstalledProduct (const std::string& productName, const std::string& builtEngine = {},
                                ModuleFile moduleFile = ModuleFile::productCopy, const std::string& folderName = {})
-        : product (productName), folder (folderName.empty() ? productName : folderName),
+        : product (productName),
+          folder (folderName.empty() ? productName : folderName),
           key (registryKeyOf (productName))
     {
         const auto engineFile = product + "X64.dll";
@@ -55,7 +56,7 @@ struct InstalledProduct
         {
             copy = std::make_unique<vst3host::ModuleCopy> (modulePath, testenv::workDirectory() + product + ".vst3");
             modulePath = copy->path();
-            if (!copy->ok())
+            if (! copy->ok())
             {
                 failure = "cannot copy the module to " + modulePath;
                 return;
@@ -90,7 +91,7 @@ struct InstalledProduct
     static std::string registryKeyOf (const std::string& productName)
     {
         const std::string name = productName == "Korvathen" ? "Korvathen2"
-                                 : productName == "Brevola" ? "BrevolaX"
+                               : productName == "Brevola"   ? "BrevolaX"
                                                             : productName;
         return "Software\\Orvex\\" + name + "\\";
     }

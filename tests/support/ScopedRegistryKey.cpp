@@ -6,7 +6,7 @@ namespace
 {
 std::string withoutFinalBackslash (std::string key)
 {
-    while (!key.empty() && key.back() == '\\')
+    while (! key.empty() && key.back() == '\\')
         key.pop_back();
     return key;
 }
@@ -25,8 +25,8 @@ ScopedRegistryKey::ScopedRegistryKey (std::string subKeyToCreate)
     : subKey (withoutFinalBackslash (std::move (subKeyToCreate)))
 {
     deleteTree (subKey);
-    if (RegCreateKeyExA (HKEY_CURRENT_USER, subKey.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) !=
-        ERROR_SUCCESS)
+    if (RegCreateKeyExA (HKEY_CURRENT_USER, subKey.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr)
+        != ERROR_SUCCESS)
         throw std::runtime_error ("cannot create HKCU\\" + subKey);
 }
 
@@ -41,15 +41,16 @@ void ScopedRegistryKey::setString (const std::string& name, const std::string& t
     const auto wideName = fromUtf8 (name);
     const auto wideText = fromUtf8 (text);
     const auto bytes = static_cast<DWORD> ((wideText.size() + 1) * sizeof (wchar_t));
-    if (RegSetValueExW (key, wideName.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*> (wideText.c_str()), bytes) !=
-        ERROR_SUCCESS)
+    if (RegSetValueExW (key, wideName.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*> (wideText.c_str()), bytes)
+        != ERROR_SUCCESS)
         throw std::runtime_error ("cannot set value " + name + " of HKCU\\" + subKey);
 }
 
 void ScopedRegistryKey::setRaw (const std::string& name, DWORD type, const std::vector<unsigned char>& bytes)
 {
     if (RegSetValueExA (key, name.c_str(), 0, type, bytes.empty() ? nullptr : bytes.data(),
-                        static_cast<DWORD> (bytes.size())) != ERROR_SUCCESS)
+                        static_cast<DWORD> (bytes.size()))
+        != ERROR_SUCCESS)
         throw std::runtime_error ("cannot set value " + name + " of HKCU\\" + subKey);
 }
 
