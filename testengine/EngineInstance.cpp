@@ -425,7 +425,10 @@ void EngineInstance::process (int kind, Sample** outputs, VstInt32 sampleFrames,
     {
         if (bypassed)
         {
-            synth.reset();
+            // A soft bypass: the voices go on following their notes unheard, so that a note released
+            // while bypassed has ended when the bypass does and a held one still sounds.
+            Sample* const unheard[2] { nullptr, nullptr };
+            synth.render (unheard, sampleFrames, replace);
 
             if (replace)
                 for (int channel = 0; channel < aeffect.numOutputs; ++channel)
