@@ -90,12 +90,29 @@ void WrapperProcessor::processBlock (juce::AudioBuffer<double>& buffer, juce::Mi
 
 void WrapperProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)
 {
-    hostedInstance->processBlockBypassed (buffer, midiMessages);
+    processBypassed (buffer, midiMessages);
 }
 
 void WrapperProcessor::processBlockBypassed (juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midiMessages)
 {
-    hostedInstance->processBlockBypassed (buffer, midiMessages);
+    processBypassed (buffer, midiMessages);
+}
+
+template <typename Sample>
+void WrapperProcessor::processBypassed (juce::AudioBuffer<Sample>& buffer, juce::MidiBuffer& midiMessages)
+{
+    // An engine with a bypass of its own is bypassed by the engine instance and keeps playing.
+    if (hostedInstance->getBypassParameter() != nullptr)
+    {
+        hostedInstance->processBlockBypassed (buffer, midiMessages);
+        return;
+    }
+
+    // NOTE: for an engine without one, JUCE's VST2 host would clear the block and drop its MIDI, so
+    // the engine would never hear a note-off sent while bypassed and the note would hang once the
+    // bypass ends. Such an engine plays every bypassed block as usual; only the host hears silence.
+    hostedInstance->processBlock (buffer, midiMessages);
+    buffer.clear();
 }
 
 bool WrapperProcessor::canAddBus (bool isInput) const

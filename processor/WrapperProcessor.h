@@ -31,6 +31,10 @@ public:
     /** Runs the engine on the host's own buffers, in place. */
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages) override;
     void processBlock (juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midiMessages) override;
+
+    /** A bypassed block: the engine still gets the block and its MIDI, so its notes end or go on as
+        the host's say, but the host hears silence. An engine with a bypass of its own is bypassed
+        through it; any other plays the block and its output is cleared. */
     void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages) override;
     void processBlockBypassed (juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midiMessages) override;
 
@@ -107,6 +111,8 @@ private:
     // The editor embeds the engine's own editor and polls the size the engine asked for, both of which
     // it gets from the engine instance.
     friend class MyPluginAudioProcessorEditor;
+
+    template <typename Sample> void processBypassed (juce::AudioBuffer<Sample>& buffer, juce::MidiBuffer& midiMessages);
 
     std::unique_ptr<juce::AudioPluginInstance> hostedInstance;
 };

@@ -250,6 +250,7 @@ INSTANTIATE_TEST_SUITE_P (Kinds, AudioPathAllocationCounter, testing::ValuesIn (
 struct AudioPathCase
 {
     const char* name;
+    bool engineHasOwnBypass;
     std::function<void (WrapperProcessor&, juce::AudioBuffer<float>&, juce::AudioBuffer<double>&, juce::MidiBuffer&)>
         call;
 };
@@ -263,6 +264,7 @@ TEST_P (AudioPathAllocation, APreparedProcessorAllocatesNothingWhileProcessing)
     auto fake = std::make_unique<FakeEngineInstance> (
         FakeEngineInstance::BusesProperties().withOutput ("Main Out", juce::AudioChannelSet::stereo(), true));
     auto& engine = *fake;
+    engine.hasOwnBypass = GetParam().engineHasOwnBypass;
     WrapperProcessor processor (std::move (fake));
     processor.prepareToPlay (48000.0, 256);
 
@@ -285,11 +287,16 @@ TEST_P (AudioPathAllocation, APreparedProcessorAllocatesNothingWhileProcessing)
 }
 
 const AudioPathCase audioPathCases[] = {
-    {"ProcessBlockFloat", [] (WrapperProcessor& p, auto& f, auto&, auto& m) { p.processBlock (f, m); }},
-    {"ProcessBlockDouble", [] (WrapperProcessor& p, auto&, auto& d, auto& m) { p.processBlock (d, m); }},
-    {"ProcessBlockBypassedFloat", [] (WrapperProcessor& p, auto& f, auto&, auto& m) { p.processBlockBypassed (f, m); }},
-    {"ProcessBlockBypassedDouble",
-     [] (WrapperProcessor& p, auto&, auto& d, auto& m) { p.processBlockBypassed (d, m); }},
+    { "ProcessBlockFloat", false, [] (WrapperProcessor& p, auto& f, auto&, auto& m) { p.processBlock (f, m); } },
+    { "ProcessBlockDouble", false, [] (WrapperProcessor& p, auto&, auto& d, auto& m) { p.processBlock (d, m); } },
+    { "ProcessBlockBypassedFloat", false,
+      [] (WrapperProcessor& p, auto& f, auto&, auto& m) { p.processBlockBypassed (f, m); } },
+    { "ProcessBlockBypassedDouble", false,
+      [] (WrapperProcessor& p, auto&, auto& d, auto& m) { p.processBlockBypassed (d, m); } },
+    { "ProcessBlockBypassedFloatWithTheEnginesBypass", true,
+      [] (WrapperProcessor& p, auto& f, auto&, auto& m) { p.processBlockBypassed (f, m); } },
+    { "ProcessBlockBypassedDoubleWithTheEnginesBypass", true,
+      [] (WrapperProcessor& p, auto&, auto& d, auto& m) { p.processBlockBypassed (d, m); } },
 };
 
 INSTANTIATE_TEST_SUITE_P (Cases, AudioPathAllocation, testing::ValuesIn (audioPathCases),

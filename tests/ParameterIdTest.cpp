@@ -282,7 +282,7 @@ protected:
         ASSERT_EQ (installed.plugin().startProcessing (44100.0, 512), kResultOk);
     }
 
-    /** One block; true when the engine processed it (a bypassed plug-in does not ask it to). */
+    /** One block; true when the engine processed it. */
     bool processBlock (vst3host::ParameterChanges* changes)
     {
         const auto before = installed.control->lastSequence();
@@ -329,17 +329,24 @@ TEST_F (CollidingIds, AHostChangeReachesOnlyTheParameterThatOwnsTheId)
         EXPECT_EQ (midi[(size_t) c].data[2], 64);
     }
 
-    // ID 50 is "Bypass": the engine is no longer asked to play, and parameter 2 stays as it is.
+    // ID 50 is "Bypass": the host no longer hears the engine's note, and parameter 2 stays as it is.
+    vst3host::EventList note;
+    note.addNoteOn (0, 60, 0.8f);
+    ASSERT_EQ (installed.plugin().process (512, &note), kResultOk);
+    const auto hostHearsTheEngine = [this] { return installed.plugin().outputs().peak (0, 512) > 0.0; };
+    ASSERT_TRUE (hostHearsTheEngine());
     before = installed.control->lastSequence();
     vst3host::ParameterChanges bypass;
     bypass.addChange (collidingBypassId, 0, 1.0);
     processBlock (&bypass);
-    EXPECT_FALSE (processBlock (nullptr));
+    EXPECT_FALSE (hostHearsTheEngine());
+    processBlock (nullptr);
+    EXPECT_FALSE (hostHearsTheEngine());
     EXPECT_TRUE (engineValuesSet (installed, before).empty());
     vst3host::ParameterChanges bypassOff;
     bypassOff.addChange (collidingBypassId, 0, 0.0);
     processBlock (&bypassOff);
-    EXPECT_TRUE (processBlock (nullptr));
+    EXPECT_TRUE (hostHearsTheEngine());
 }
 
 TEST_F (CollidingIds, AnEngineChangeIsAnnouncedOnlyUnderAnIdOfItsOwn)

@@ -297,7 +297,7 @@ struct BypassCase
 };
 
 // Korvathen's engine answers "bypass", so JUCE's VST2 host bypasses it with effSetBypass and still
-// runs it; Pellam's does not, so JUCE silences the block itself and the engine gets nothing.
+// runs it; Pellam's does not, so it plays the block and its MIDI as usual and the host hears silence.
 const BypassCase bypassCases[] = {
     {"Korvathen", 0.0, false, "Korvathen_0"},  {"Korvathen", 0.49, false, "Korvathen_0_49"},
     {"Korvathen", 0.5, true, "Korvathen_0_5"}, {"Korvathen", 1.0, true, "Korvathen_1"},
@@ -345,18 +345,18 @@ TEST_P (Bypass, FromHalfUpTheEnginesBypassedPathGetsTheBlockBelowItTheNormalOne)
     }
 
     EXPECT_EQ (hostPeak, 0.0);
+    ASSERT_EQ (renders.size(), 1u);
+    EXPECT_EQ (installed.engineLog (TestEngineLogMidiEvent, mark).size(), 1u) << "the block's note-on";
     if (engineBypasses)
     {
         ASSERT_EQ (bypassCalls.size(), 1u);
         EXPECT_EQ (bypassCalls[0].value, 1);
-        ASSERT_EQ (renders.size(), 1u);
         EXPECT_EQ (renders[0].opt, 0.0);
     }
     else
     {
         EXPECT_TRUE (bypassCalls.empty());
-        EXPECT_TRUE (renders.empty());
-        EXPECT_TRUE (installed.engineLog (TestEngineLogMidiEvent, mark).empty());
+        EXPECT_GT (renders[0].opt, 0.0) << "the engine played; only the host does not hear it";
     }
 
     // Back below half, the engine plays again.
@@ -382,6 +382,129 @@ TEST_P (Bypass, FromHalfUpTheEnginesBypassedPathGetsTheBlockBelowItTheNormalOne)
 
 INSTANTIATE_TEST_SUITE_P (Cases, Bypass, testing::ValuesIn (bypassCases),
                           [] (const testing::TestParamInfo<BypassCase>& info)
+                          { return std::string (info.param.name); });
+
+namespace
+{
+constexpr int bypassOnBlock = 1;
+constexpr int bypassOffBlock = 10;
+// 200 blocks after the bypass: 1.07 s at 48000 Hz, well past the 0.3 s a released note takes to end.
+constexpr int blocksAfterBypass = 200;
+constexpr int16 bypassedNote = 64;
+
+struct BypassedNoteCase
+{
+    const char* product;
+    int noteOffBlock; ///< -1: the note is held to the end
+    const char* name;
+};
+
+// Korvathen's engine answers "bypass" (JUCE's VST2 host bypasses it with effSetBypass and keeps
+// running it); Pellam's does not.
+const BypassedNoteCase bypassedNoteCases[] = {
+    { "Korvathen", bypassOnBlock, "Korvathen_NoteOffInTheBlockThatBypasses" },
+    { "Korvathen", 4, "Korvathen_NoteOffInALaterBypassedBlock" },
+    { "Korvathen", -1, "Korvathen_NoteHeldThroughTheBypass" },
+    { "Pellam", bypassOnBlock, "Pellam_NoteOffInTheBlockThatBypasses" },
+    { "Pellam", 4, "Pellam_NoteOffInALaterBypassedBlock" },
+    { "Pellam", -1, "Pellam_NoteHeldThroughTheBypass" },
+};
+
+void PrintTo (const BypassedNoteCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class BypassedNotes : public testing::TestWithParam<BypassedNoteCase>
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE (installed.failure.empty()) << installed.failure;
+        bypassId = bypassParameterId (installed.plugin());
+    }
+
+    /** Plays the row's note from block 0, with "Bypass" on from bypassOnBlock to bypassOffBlock when
+        bypassing; answers the host's peak of every block. */
+    std::vector<double> play (bool bypassing)
+    {
+        auto& instance = installed.plugin();
+        std::vector<double> peaks;
+        EXPECT_EQ (instance.startProcessing (hostRate, hostBlock), kResultOk);
+
+        for (int block = 0; block < bypassOffBlock + blocksAfterBypass; ++block)
+        {
+            if (block == bypassOnBlock)
+                bypassStart = installed.control->lastSequence();
+            if (block == bypassOffBlock)
+                bypassEnd = installed.control->lastSequence();
+
+            vst3host::EventList events;
+            if (block == 0)
+                events.addNoteOn (0, bypassedNote, 0.8f);
+            if (block == GetParam().noteOffBlock)
+                events.addNoteOff (0, bypassedNote);
+            vst3host::ParameterChanges changes;
+            if (bypassing && block == bypassOnBlock)
+                changes.addChange (bypassId, 0, 1.0);
+            if (bypassing && block == bypassOffBlock)
+                changes.addChange (bypassId, 0, 0.0);
+
+            EXPECT_EQ (instance.process (hostBlock, &events, &changes), kResultOk);
+            peaks.push_back (instance.outputs().peak (0, hostBlock));
+        }
+
+        // Switching off and on again starts the next run with the engine's voices silent.
+        instance.stopProcessing();
+        return peaks;
+    }
+
+    InstalledPlugin installed { GetParam().product };
+    Vst::ParamID bypassId = 0;
+    uint64_t bypassStart = 0;
+    uint64_t bypassEnd = 0;
+};
+} // namespace
+
+TEST_P (BypassedNotes, EndOrGoOnAfterTheBypassAsTheyWouldWithoutIt)
+{
+    const auto& row = GetParam();
+    const auto unbypassed = play (false);
+    const auto bypassed = play (true);
+    ASSERT_EQ (bypassed.size(), unbypassed.size());
+
+    for (int block = bypassOnBlock; block < bypassOffBlock; ++block)
+        EXPECT_EQ (bypassed[(size_t) block], 0.0) << "the host heard bypassed block " << block;
+
+    // The engine heard the note-off the host sent while bypassed.
+    if (row.noteOffBlock >= 0)
+    {
+        const auto midi = installed.engineLog (TestEngineLogMidiEvent, bypassStart);
+        const bool heardNoteOff = std::any_of (
+            midi.begin(), midi.end(),
+            [this] (const TestEngineLogEntry& entry)
+            {
+                return entry.sequence <= bypassEnd && entry.data[1] == bypassedNote &&
+                       ((entry.data[0] & 0xf0) == 0x80 || ((entry.data[0] & 0xf0) == 0x90 && entry.data[2] == 0));
+            });
+        EXPECT_TRUE (heardNoteOff) << "the engine never heard the note-off";
+    }
+
+    // From the block that ends the bypass on, the host hears what it would have heard without one.
+    for (int block = bypassOffBlock; block < (int) bypassed.size(); ++block)
+    {
+        ASSERT_NEAR (bypassed[(size_t) block], unbypassed[(size_t) block], 1e-6)
+            << "block " << block << " (" << block - bypassOffBlock << " after the bypass)";
+    }
+
+    if (row.noteOffBlock >= 0)
+        EXPECT_EQ (bypassed.back(), 0.0) << "a note released while bypassed still sounds";
+    else
+        EXPECT_GT (bypassed.back(), 0.05) << "a note held through the bypass no longer sounds";
+}
+
+INSTANTIATE_TEST_SUITE_P (Cases, BypassedNotes, testing::ValuesIn (bypassedNoteCases),
+                          [] (const testing::TestParamInfo<BypassedNoteCase>& info)
                           { return std::string (info.param.name); });
 
 struct DelayCase

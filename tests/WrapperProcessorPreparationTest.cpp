@@ -522,22 +522,40 @@ struct ProcessingCase
 {
     const char* name;
     bool doublePrecision;
+    bool engineHasOwnBypass;
     std::function<void (WrapperProcessor&, juce::AudioBuffer<float>&, juce::AudioBuffer<double>&, juce::MidiBuffer&)>
         call;
     FakeEngineInstance::Processing expected;
+    bool hostHearsSilence; ///< the processor cleared what the engine left in the buffer
 };
 
 class WrapperProcessorProcessing : public testing::TestWithParam<ProcessingCase>
 {
 };
 
+template <typename Sample> bool holdsOnly (const juce::AudioBuffer<Sample>& buffer, Sample value)
+{
+    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+            if (buffer.getSample (channel, i) != value)
+                return false;
+    return true;
+}
+
 TEST_P (WrapperProcessorProcessing, HandsTheHostsOwnBufferAndMidiObjectsToTheEngine)
 {
     const auto& row = GetParam();
     WrappedFakeEngine rig (FakeEngineInstance::stereoOutput());
+    rig.engine.hasOwnBypass = row.engineHasOwnBypass;
     rig.processor->prepareToPlay (48000.0, 256);
+    // What the fake "renders": it leaves the buffers as they are.
     juce::AudioBuffer<float> floatBuffer (2, 256);
     juce::AudioBuffer<double> doubleBuffer (2, 256);
+    for (int channel = 0; channel < 2; ++channel)
+    {
+        juce::FloatVectorOperations::fill (floatBuffer.getWritePointer (channel), 0.5f, 256);
+        juce::FloatVectorOperations::fill (doubleBuffer.getWritePointer (channel), 0.5, 256);
+    }
     juce::MidiBuffer midi;
     midi.addEvent (juce::MidiMessage::noteOn (1, 60, 0.5f), 10);
 
@@ -547,21 +565,34 @@ TEST_P (WrapperProcessorProcessing, HandsTheHostsOwnBufferAndMidiObjectsToTheEng
     EXPECT_EQ (rig.engine.lastProcessing, row.expected);
     EXPECT_EQ (rig.engine.lastBuffer, row.doublePrecision ? static_cast<const void*> (&doubleBuffer) : &floatBuffer);
     EXPECT_EQ (rig.engine.lastMidi, &midi);
+    EXPECT_EQ (midi.getNumEvents(), 1) << "the block's MIDI reached the engine untouched";
+    if (row.doublePrecision)
+        EXPECT_TRUE (holdsOnly (doubleBuffer, row.hostHearsSilence ? 0.0 : 0.5));
+    else
+        EXPECT_TRUE (holdsOnly (floatBuffer, row.hostHearsSilence ? 0.0f : 0.5f));
 }
 
 using Processing = FakeEngineInstance::Processing;
 
+// An engine with a bypass of its own is bypassed through it; any other plays the bypassed block, so
+// that it hears the block's MIDI, and the processor clears what it rendered.
 const ProcessingCase processingCases[] = {
-    {"ProcessBlockFloat", false, [] (WrapperProcessor& p, auto& f, auto&, auto& m) { p.processBlock (f, m); },
-     Processing::floatBlock},
-    {"ProcessBlockDouble", true, [] (WrapperProcessor& p, auto&, auto& d, auto& m) { p.processBlock (d, m); },
-     Processing::doubleBlock},
-    {"ProcessBlockBypassedFloat", false,
-     [] (WrapperProcessor& p, auto& f, auto&, auto& m) { p.processBlockBypassed (f, m); },
-     Processing::floatBlockBypassed},
-    {"ProcessBlockBypassedDouble", true,
-     [] (WrapperProcessor& p, auto&, auto& d, auto& m) { p.processBlockBypassed (d, m); },
-     Processing::doubleBlockBypassed},
+    { "ProcessBlockFloat", false, false, [] (WrapperProcessor& p, auto& f, auto&, auto& m) { p.processBlock (f, m); },
+      Processing::floatBlock, false },
+    { "ProcessBlockDouble", true, false, [] (WrapperProcessor& p, auto&, auto& d, auto& m) { p.processBlock (d, m); },
+      Processing::doubleBlock, false },
+    { "ProcessBlockBypassedFloatWithTheEnginesBypass", false, true,
+      [] (WrapperProcessor& p, auto& f, auto&, auto& m) { p.processBlockBypassed (f, m); },
+      Processing::floatBlockBypassed, false },
+    { "ProcessBlockBypassedDoubleWithTheEnginesBypass", true, true,
+      [] (WrapperProcessor& p, auto&, auto& d, auto& m) { p.processBlockBypassed (d, m); },
+      Processing::doubleBlockBypassed, false },
+    { "ProcessBlockBypassedFloatWithoutOne", false, false,
+      [] (WrapperProcessor& p, auto& f, auto&, auto& m) { p.processBlockBypassed (f, m); }, Processing::floatBlock,
+      true },
+    { "ProcessBlockBypassedDoubleWithoutOne", true, false,
+      [] (WrapperProcessor& p, auto&, auto& d, auto& m) { p.processBlockBypassed (d, m); }, Processing::doubleBlock,
+      true },
 };
 
 INSTANTIATE_TEST_SUITE_P (Cases, WrapperProcessorProcessing, testing::ValuesIn (processingCases),

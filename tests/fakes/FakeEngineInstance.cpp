@@ -166,6 +166,11 @@ void FakeEngineInstance::processBlockBypassed (juce::AudioBuffer<double>& buffer
     recordProcessing (Processing::doubleBlockBypassed, &buffer, midiMessages);
 }
 
+juce::AudioProcessorParameter* FakeEngineInstance::getBypassParameter() const
+{
+    return hasOwnBypass ? ownBypass.get() : nullptr;
+}
+
 bool FakeEngineInstance::canAddBus (bool isInput) const
 {
     record ("canAddBus(" + directionText (isInput) + ")");

@@ -58,6 +58,10 @@ public:
     /** The fake's own processing precision when it was last prepared. */
     ProcessingPrecision precisionWhenPrepared = singlePrecision;
 
+    /** True: the fake has a bypass parameter of its own, as an engine that answers "bypass" has in
+        JUCE's VST2 host. */
+    bool hasOwnBypass = false;
+
     /** Answers canAddBus and canRemoveBus; JUCE's addBus and removeBus on the fake ask them first. */
     std::function<bool (bool isInput)> acceptsBusAddition = [] (bool) { return true; };
     std::function<bool (bool isInput)> acceptsBusRemoval = [] (bool) { return true; };
@@ -106,6 +110,9 @@ public:
     void processBlock (juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midiMessages) override;
     void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages) override;
     void processBlockBypassed (juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midiMessages) override;
+
+    /** Not recorded: it is asked on the audio path, where the fake must not allocate. */
+    juce::AudioProcessorParameter* getBypassParameter() const override;
 
     bool canAddBus (bool isInput) const override;
     bool canRemoveBus (bool isInput) const override;
@@ -161,6 +168,9 @@ protected:
     bool canApplyBusCountChange (bool isInput, bool isAddingBuses, BusProperties& outNewBusProperties) override;
 
 private:
+    std::unique_ptr<juce::AudioParameterBool> ownBypass =
+        std::make_unique<juce::AudioParameterBool> (juce::ParameterID { "bypass", 1 }, "Bypass", false);
+
     void record (std::string text) const;
     void recordProcessing (Processing kind, const void* buffer, const juce::MidiBuffer& midiMessages) noexcept;
 };
