@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstring>
 #include <functional>
+#include <limits>
+#include <map>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -145,9 +149,82 @@ std::string text (const juce::String& value)
     return value.toStdString();
 }
 
+//==============================================================================
+// NOTE: read through GCC's C++ ABI, which mingw-w64 follows: a pointer to a virtual member function
+// holds one plus the function's byte offset in the virtual table, an object's first word points at
+// its class's table, and the virtual functions a class adds come after every slot of its base.
+
+constexpr std::size_t notVirtual = std::numeric_limits<std::size_t>::max();
+
+/** The virtual-table slot of a member function; notVirtual for one that is not virtual. */
+template <typename MemberFunction> std::size_t slotOf (MemberFunction function)
+{
+    static_assert (sizeof (MemberFunction) == 2 * sizeof (std::ptrdiff_t), "a pointer and an adjustment");
+    std::ptrdiff_t words[2];
+    std::memcpy (words, &function, sizeof (words));
+    if ((words[0] & 1) == 0)
+        return notVirtual;
+    return static_cast<std::size_t> (words[0] - 1) / sizeof (void*);
+}
+
+/** The virtual table a processor's juce::AudioProcessor part points at. */
+const void* const* virtualTableOf (const juce::AudioProcessor& processor)
+{
+    const void* const* table = nullptr;
+    std::memcpy (&table, &processor, sizeof (table));
+    return table;
+}
+
+/** A processor that overrides only what juce::AudioProcessor leaves pure, so every other slot of its
+    table holds JUCE's own implementation. */
+class BareProcessor : public juce::AudioProcessor
+{
+public:
+    using juce::AudioProcessor::applyBusLayouts; // protected in JUCE; named in the table below
+
+    const juce::String getName() const override { return {}; }
+    void prepareToPlay (double, int) override {}
+    void releaseResources() override {}
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return false; }
+    bool producesMidi() const override { return false; }
+    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
+    bool hasEditor() const override { return false; }
+    int getNumPrograms() override { return 0; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram (int) override {}
+    const juce::String getProgramName (int) override { return {}; }
+    void changeProgramName (int, const juce::String&) override {}
+    void getStateInformation (juce::MemoryBlock&) override {}
+    void setStateInformation (const void*, int) override {}
+};
+
+/** Tells apart the slots of a destructor, which has no member pointer. */
+class BareProcessorWithDestructor : public BareProcessor
+{
+public:
+    ~BareProcessorWithDestructor() override {}
+};
+
+/** Names JUCE's private, no longer used virtual operation, which has no member pointer otherwise. */
+class BareProcessorThatKnowsSilence : public BareProcessor
+{
+public:
+    bool silenceInProducesSilenceOut() const override { return true; }
+};
+
+/** The first slot after juce::AudioProcessor's, so the number of its slots. */
+class BareProcessorWithNewOperation : public BareProcessor
+{
+public:
+    virtual void newOperation() {}
+};
+
 struct ForwardedCase
 {
     const char* name;
+    std::size_t slot;                                    // of the operation in the processor's virtual table
     std::function<std::string (WrapperProcessor&)> call; // calls the operation, answers its result as text
     std::string expectedEngineCall;
     std::string expectedResult;
@@ -175,161 +252,289 @@ std::vector<ForwardedCase> forwardedCases()
     using W = WrapperProcessor;
 
     return {
-        {"getName", [] (W& p) { return text (p.getName()); }, "getName()", "Fake engine"},
-        {"canAddBus", [] (W& p) { return text (p.canAddBus (true)); }, "canAddBus(input)", "true"},
-        {"canRemoveBus", [] (W& p) { return text (p.canRemoveBus (false)); }, "canRemoveBus(output)", "true"},
-        {"supportsDoublePrecisionProcessing", [] (W& p) { return text (p.supportsDoublePrecisionProcessing()); },
-         "supportsDoublePrecisionProcessing()", "true"},
-        {"getTailLengthSeconds", [] (W& p) { return text (p.getTailLengthSeconds()); }, "getTailLengthSeconds()",
-         text (2.5)},
-        {"acceptsMidi", [] (W& p) { return text (p.acceptsMidi()); }, "acceptsMidi()", "true"},
-        {"producesMidi", [] (W& p) { return text (p.producesMidi()); }, "producesMidi()", "true"},
-        {"supportsMPE", [] (W& p) { return text (p.supportsMPE()); }, "supportsMPE()", "true"},
-        {"isMidiEffect", [] (W& p) { return text (p.isMidiEffect()); }, "isMidiEffect()", "true"},
-        {"reset",
-         [] (W& p)
-         {
-             p.reset();
-             return std::string();
-         },
-         "reset()", ""},
-        {"hasEditor", [] (W& p) { return text (p.hasEditor()); }, "hasEditor()", "true"},
-        {"refreshParameterList",
-         [] (W& p)
-         {
-             p.refreshParameterList();
-             return std::string();
-         },
-         "refreshParameterList()", ""},
+        { "getName", slotOf (&W::getName), [] (W& p) { return text (p.getName()); }, "getName()", "Fake engine" },
+        { "canAddBus", slotOf (&W::canAddBus), [] (W& p) { return text (p.canAddBus (true)); }, "canAddBus(input)",
+          "true" },
+        { "canRemoveBus", slotOf (&W::canRemoveBus), [] (W& p) { return text (p.canRemoveBus (false)); },
+          "canRemoveBus(output)", "true" },
+        { "supportsDoublePrecisionProcessing", slotOf (&W::supportsDoublePrecisionProcessing),
+          [] (W& p) { return text (p.supportsDoublePrecisionProcessing()); }, "supportsDoublePrecisionProcessing()",
+          "true" },
+        { "getTailLengthSeconds", slotOf (&W::getTailLengthSeconds),
+          [] (W& p) { return text (p.getTailLengthSeconds()); }, "getTailLengthSeconds()", text (2.5) },
+        { "acceptsMidi", slotOf (&W::acceptsMidi), [] (W& p) { return text (p.acceptsMidi()); }, "acceptsMidi()",
+          "true" },
+        { "producesMidi", slotOf (&W::producesMidi), [] (W& p) { return text (p.producesMidi()); }, "producesMidi()",
+          "true" },
+        { "supportsMPE", slotOf (&W::supportsMPE), [] (W& p) { return text (p.supportsMPE()); }, "supportsMPE()",
+          "true" },
+        { "isMidiEffect", slotOf (&W::isMidiEffect), [] (W& p) { return text (p.isMidiEffect()); }, "isMidiEffect()",
+          "true" },
+        { "reset", slotOf (&W::reset),
+          [] (W& p)
+          {
+              p.reset();
+              return std::string();
+          },
+          "reset()", "" },
+        { "hasEditor", slotOf (&W::hasEditor), [] (W& p) { return text (p.hasEditor()); }, "hasEditor()", "true" },
+        { "refreshParameterList", slotOf (&W::refreshParameterList),
+          [] (W& p)
+          {
+              p.refreshParameterList();
+              return std::string();
+          },
+          "refreshParameterList()", "" },
 
-        {"getNumPrograms", [] (W& p) { return text (p.getNumPrograms()); }, "getNumPrograms()", "7"},
-        {"getCurrentProgram", [] (W& p) { return text (p.getCurrentProgram()); }, "getCurrentProgram()", "3"},
-        {"setCurrentProgram",
-         [] (W& p)
-         {
-             p.setCurrentProgram (4);
-             return std::string();
-         },
-         "setCurrentProgram(4)", ""},
-        {"getProgramName", [] (W& p) { return text (p.getProgramName (6)); }, "getProgramName(6)", "Program 6"},
-        {"changeProgramName",
-         [] (W& p)
-         {
-             p.changeProgramName (2, "New name");
-             return std::string();
-         },
-         "changeProgramName(2, New name)", ""},
+        { "getNumPrograms", slotOf (&W::getNumPrograms), [] (W& p) { return text (p.getNumPrograms()); },
+          "getNumPrograms()", "7" },
+        { "getCurrentProgram", slotOf (&W::getCurrentProgram), [] (W& p) { return text (p.getCurrentProgram()); },
+          "getCurrentProgram()", "3" },
+        { "setCurrentProgram", slotOf (&W::setCurrentProgram),
+          [] (W& p)
+          {
+              p.setCurrentProgram (4);
+              return std::string();
+          },
+          "setCurrentProgram(4)", "" },
+        { "getProgramName", slotOf (&W::getProgramName), [] (W& p) { return text (p.getProgramName (6)); },
+          "getProgramName(6)", "Program 6" },
+        { "changeProgramName", slotOf (&W::changeProgramName),
+          [] (W& p)
+          {
+              p.changeProgramName (2, "New name");
+              return std::string();
+          },
+          "changeProgramName(2, New name)", "" },
 
-        {"getStateInformation",
-         [] (W& p)
-         {
-             juce::MemoryBlock state;
-             p.getStateInformation (state);
-             return state.toString().toStdString();
-         },
-         "getStateInformation()", "engine bank"},
-        {"getCurrentProgramStateInformation",
-         [] (W& p)
-         {
-             juce::MemoryBlock state;
-             p.getCurrentProgramStateInformation (state);
-             return state.toString().toStdString();
-         },
-         "getCurrentProgramStateInformation()", "engine program"},
-        {"setStateInformation",
-         [] (W& p)
-         {
-             p.setStateInformation ("bank", 4);
-             return std::string();
-         },
-         "setStateInformation(bank, 4)", ""},
-        {"setCurrentProgramStateInformation",
-         [] (W& p)
-         {
-             p.setCurrentProgramStateInformation ("prog", 3);
-             return std::string();
-         },
-         "setCurrentProgramStateInformation(pro, 3)", ""},
+        { "getStateInformation", slotOf (&W::getStateInformation),
+          [] (W& p)
+          {
+              juce::MemoryBlock state;
+              p.getStateInformation (state);
+              return state.toString().toStdString();
+          },
+          "getStateInformation()", "engine bank" },
+        { "getCurrentProgramStateInformation", slotOf (&W::getCurrentProgramStateInformation),
+          [] (W& p)
+          {
+              juce::MemoryBlock state;
+              p.getCurrentProgramStateInformation (state);
+              return state.toString().toStdString();
+          },
+          "getCurrentProgramStateInformation()", "engine program" },
+        { "setStateInformation", slotOf (&W::setStateInformation),
+          [] (W& p)
+          {
+              p.setStateInformation ("bank", 4);
+              return std::string();
+          },
+          "setStateInformation(bank, 4)", "" },
+        { "setCurrentProgramStateInformation", slotOf (&W::setCurrentProgramStateInformation),
+          [] (W& p)
+          {
+              p.setCurrentProgramStateInformation ("prog", 3);
+              return std::string();
+          },
+          "setCurrentProgramStateInformation(pro, 3)", "" },
 
-        {"numChannelsChanged",
-         [] (W& p)
-         {
-             p.numChannelsChanged();
-             return std::string();
-         },
-         "numChannelsChanged()", ""},
-        {"numBusesChanged",
-         [] (W& p)
-         {
-             p.numBusesChanged();
-             return std::string();
-         },
-         "numBusesChanged()", ""},
-        {"processorLayoutsChanged",
-         [] (W& p)
-         {
-             p.processorLayoutsChanged();
-             return std::string();
-         },
-         "processorLayoutsChanged()", ""},
+        { "numChannelsChanged", slotOf (&W::numChannelsChanged),
+          [] (W& p)
+          {
+              p.numChannelsChanged();
+              return std::string();
+          },
+          "numChannelsChanged()", "" },
+        { "numBusesChanged", slotOf (&W::numBusesChanged),
+          [] (W& p)
+          {
+              p.numBusesChanged();
+              return std::string();
+          },
+          "numBusesChanged()", "" },
+        { "processorLayoutsChanged", slotOf (&W::processorLayoutsChanged),
+          [] (W& p)
+          {
+              p.processorLayoutsChanged();
+              return std::string();
+          },
+          "processorLayoutsChanged()", "" },
 
-        {"addListener",
-         [] (W& p)
-         {
-             p.addListener (&probeListener);
-             return std::string();
-         },
-         "addListener(" + FakeEngineInstance::addressText (&probeListener) + ")", ""},
-        {"removeListener",
-         [] (W& p)
-         {
-             p.removeListener (&probeListener);
-             return std::string();
-         },
-         "removeListener(" + FakeEngineInstance::addressText (&probeListener) + ")", ""},
-        {"setPlayHead",
-         [] (W& p)
-         {
-             p.setPlayHead (&probePlayHead);
-             return std::string();
-         },
-         "setPlayHead(" + FakeEngineInstance::addressText (&probePlayHead) + ")", ""},
+        { "addListener", slotOf (&W::addListener),
+          [] (W& p)
+          {
+              p.addListener (&probeListener);
+              return std::string();
+          },
+          "addListener(" + FakeEngineInstance::addressText (&probeListener) + ")", "" },
+        { "removeListener", slotOf (&W::removeListener),
+          [] (W& p)
+          {
+              p.removeListener (&probeListener);
+              return std::string();
+          },
+          "removeListener(" + FakeEngineInstance::addressText (&probeListener) + ")", "" },
+        { "setPlayHead", slotOf (&W::setPlayHead),
+          [] (W& p)
+          {
+              p.setPlayHead (&probePlayHead);
+              return std::string();
+          },
+          "setPlayHead(" + FakeEngineInstance::addressText (&probePlayHead) + ")", "" },
 
-        {"getNumParameters", [] (W& p) { return text (p.getNumParameters()); }, "getNumParameters()", "5"},
-        {"getParameterNameWithLength", [] (W& p) { return text (p.getParameterName (3, 8)); }, "getParameterName(3, 8)",
-         "Name 3/8"},
-        {"getParameterName", [] (W& p) { return text (p.getParameterName (3)); }, "getParameterName(3)", "Name 3"},
-        {"getParameterID", [] (W& p) { return text (p.getParameterID (4)); }, "getParameterID(4)", "id 4"},
-        {"getParameter", [] (W& p) { return text (p.getParameter (2)); }, "getParameter(2)", text (0.375f)},
-        {"getParameterTextWithLength", [] (W& p) { return text (p.getParameterText (1, 4)); }, "getParameterText(1, 4)",
-         "Text 1/4"},
-        {"getParameterText", [] (W& p) { return text (p.getParameterText (1)); }, "getParameterText(1)", "Text 1"},
-        {"getParameterNumSteps", [] (W& p) { return text (p.getParameterNumSteps (2)); }, "getParameterNumSteps(2)",
-         "12"},
-        {"getParameterDefaultValue", [] (W& p) { return text (p.getParameterDefaultValue (3)); },
-         "getParameterDefaultValue(3)", text (0.25f)},
-        {"getParameterLabel", [] (W& p) { return text (p.getParameterLabel (4)); }, "getParameterLabel(4)", "Label 4"},
-        {"isParameterOrientationInverted", [] (W& p) { return text (p.isParameterOrientationInverted (1)); },
-         "isParameterOrientationInverted(1)", "true"},
-        {"setParameter",
-         [] (W& p)
-         {
-             p.setParameter (3, 0.75f);
-             return std::string();
-         },
-         "setParameter(3, " + text (0.75f) + ")", ""},
-        {"isParameterAutomatable", [] (W& p) { return text (p.isParameterAutomatable (2)); },
-         "isParameterAutomatable(2)", "false"},
-        {"isMetaParameter", [] (W& p) { return text (p.isMetaParameter (0)); }, "isMetaParameter(0)", "true"},
+        { "getNumParameters", slotOf (&W::getNumParameters), [] (W& p) { return text (p.getNumParameters()); },
+          "getNumParameters()", "5" },
+        { "getParameterNameWithLength", slotOf (static_cast<juce::String (W::*) (int, int)> (&W::getParameterName)),
+          [] (W& p) { return text (p.getParameterName (3, 8)); }, "getParameterName(3, 8)", "Name 3/8" },
+        { "getParameterName", slotOf (static_cast<const juce::String (W::*) (int)> (&W::getParameterName)),
+          [] (W& p) { return text (p.getParameterName (3)); }, "getParameterName(3)", "Name 3" },
+        { "getParameterID", slotOf (&W::getParameterID), [] (W& p) { return text (p.getParameterID (4)); },
+          "getParameterID(4)", "id 4" },
+        { "getParameter", slotOf (&W::getParameter), [] (W& p) { return text (p.getParameter (2)); }, "getParameter(2)",
+          text (0.375f) },
+        { "getParameterTextWithLength", slotOf (static_cast<juce::String (W::*) (int, int)> (&W::getParameterText)),
+          [] (W& p) { return text (p.getParameterText (1, 4)); }, "getParameterText(1, 4)", "Text 1/4" },
+        { "getParameterText", slotOf (static_cast<const juce::String (W::*) (int)> (&W::getParameterText)),
+          [] (W& p) { return text (p.getParameterText (1)); }, "getParameterText(1)", "Text 1" },
+        { "getParameterNumSteps", slotOf (&W::getParameterNumSteps),
+          [] (W& p) { return text (p.getParameterNumSteps (2)); }, "getParameterNumSteps(2)", "12" },
+        { "getParameterDefaultValue", slotOf (&W::getParameterDefaultValue),
+          [] (W& p) { return text (p.getParameterDefaultValue (3)); }, "getParameterDefaultValue(3)", text (0.25f) },
+        { "getParameterLabel", slotOf (&W::getParameterLabel), [] (W& p) { return text (p.getParameterLabel (4)); },
+          "getParameterLabel(4)", "Label 4" },
+        { "isParameterOrientationInverted", slotOf (&W::isParameterOrientationInverted),
+          [] (W& p) { return text (p.isParameterOrientationInverted (1)); }, "isParameterOrientationInverted(1)",
+          "true" },
+        { "setParameter", slotOf (&W::setParameter),
+          [] (W& p)
+          {
+              p.setParameter (3, 0.75f);
+              return std::string();
+          },
+          "setParameter(3, " + text (0.75f) + ")", "" },
+        { "isParameterAutomatable", slotOf (&W::isParameterAutomatable),
+          [] (W& p) { return text (p.isParameterAutomatable (2)); }, "isParameterAutomatable(2)", "false" },
+        { "isMetaParameter", slotOf (&W::isMetaParameter), [] (W& p) { return text (p.isMetaParameter (0)); },
+          "isMetaParameter(0)", "true" },
     };
 }
 
 INSTANTIATE_TEST_SUITE_P (Operations, WrapperProcessorForwarding, testing::ValuesIn (forwardedCases()),
                           [] (const auto& info) { return std::string (info.param.name); });
 
+/** A virtual operation of juce::AudioProcessor that is no forwarded row, and what the processor does
+    with it. */
+struct OtherOperation
+{
+    const char* name;
+    std::size_t slot;
+    bool overridden; ///< true: the processor has behaviour of its own; false: it is left to JUCE
+};
+
+std::vector<OtherOperation> otherOperations()
+{
+    using W = WrapperProcessor;
+    using B = BareProcessor;
+    using Float = juce::AudioBuffer<float>;
+    using Double = juce::AudioBuffer<double>;
+
+    const BareProcessor bare;
+    const BareProcessorWithDestructor withDestructor;
+    std::vector<OtherOperation> operations;
+
+    for (std::size_t slot = 0; slot < slotOf (&BareProcessorWithNewOperation::newOperation); ++slot)
+        if (virtualTableOf (bare)[slot] != virtualTableOf (withDestructor)[slot])
+            operations.push_back ({ "destructor", slot, true });
+
+    // NOTE: JUCE 7.0.5 marks the legacy index-based calls [[deprecated]]; naming them is the point here.
+    JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
+    const OtherOperation named[] = {
+        { "prepareToPlay", slotOf (&W::prepareToPlay), true },
+        { "releaseResources", slotOf (&W::releaseResources), true },
+        { "processBlock(float)", slotOf (static_cast<void (W::*) (Float&, juce::MidiBuffer&)> (&W::processBlock)),
+          true },
+        { "processBlock(double)", slotOf (static_cast<void (W::*) (Double&, juce::MidiBuffer&)> (&W::processBlock)),
+          true },
+        { "processBlockBypassed(float)",
+          slotOf (static_cast<void (W::*) (Float&, juce::MidiBuffer&)> (&W::processBlockBypassed)), true },
+        { "processBlockBypassed(double)",
+          slotOf (static_cast<void (W::*) (Double&, juce::MidiBuffer&)> (&W::processBlockBypassed)), true },
+        { "createEditor", slotOf (&W::createEditor), true },
+        { "isBusesLayoutSupported", slotOf (&W::isBusesLayoutSupported), true },
+        { "canApplyBusesLayout", slotOf (&W::canApplyBusesLayout), true },
+        { "canApplyBusCountChange", slotOf (&W::canApplyBusCountChange), true },
+
+        { "getAlternateDisplayNames", slotOf (&B::getAlternateDisplayNames), false },
+        { "memoryWarningReceived", slotOf (&B::memoryWarningReceived), false },
+        { "getBypassParameter", slotOf (&B::getBypassParameter), false },
+        { "setNonRealtime", slotOf (&B::setNonRealtime), false },
+        { "getAAXPluginIDForMainBusConfig", slotOf (&B::getAAXPluginIDForMainBusConfig), false },
+        { "getResponseCurve", slotOf (&B::getResponseCurve), false },
+        { "updateTrackProperties", slotOf (&B::updateTrackProperties), false },
+        { "applyBusLayouts", slotOf (&B::applyBusLayouts), false },
+        { "isParameterDiscrete", slotOf (&B::isParameterDiscrete), false },
+        { "getParameterCategory", slotOf (&B::getParameterCategory), false },
+        { "getInputChannelName", slotOf (&B::getInputChannelName), false },
+        { "getOutputChannelName", slotOf (&B::getOutputChannelName), false },
+        { "isInputChannelStereoPair", slotOf (&B::isInputChannelStereoPair), false },
+        { "isOutputChannelStereoPair", slotOf (&B::isOutputChannelStereoPair), false },
+        { "silenceInProducesSilenceOut", slotOf (&BareProcessorThatKnowsSilence::silenceInProducesSilenceOut), false },
+    };
+    JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+
+    operations.insert (operations.end(), std::begin (named), std::end (named));
+    return operations;
+}
+
+// Every virtual operation of juce::AudioProcessor is a forwarded row, an operation the processor
+// handles itself, or one it leaves to JUCE, and the processor's virtual table overrides exactly the
+// first two. An operation the processor stops forwarding, a forward without a row, or an operation
+// that a newer JUCE adds fails here.
 TEST (WrapperProcessorForwarding, CoversEveryForwardedOperation)
 {
-    EXPECT_EQ (forwardedCases().size(), 41u);
+    const auto rows = forwardedCases();
+    EXPECT_EQ (rows.size(), 41u);
+
+    std::map<std::size_t, std::vector<std::string>> namesBySlot;
+    std::map<std::size_t, bool> overriddenBySlot;
+    for (const auto& row : rows)
+    {
+        namesBySlot[row.slot].push_back (std::string ("forwarded ") + row.name);
+        overriddenBySlot[row.slot] = true;
+    }
+    for (const auto& other : otherOperations())
+    {
+        namesBySlot[other.slot].push_back ((other.overridden ? "own " : "left to JUCE ") + std::string (other.name));
+        overriddenBySlot[other.slot] = other.overridden;
+    }
+
+    const std::size_t slotCount = slotOf (&BareProcessorWithNewOperation::newOperation);
+    const BareProcessor bare;
+    const WrappedFakeEngine rig (FakeEngineInstance::stereoOutput());
+    const auto* processorTable = virtualTableOf (*rig.processor);
+
+    for (std::size_t slot = 0; slot < slotCount; ++slot)
+    {
+        const auto names = namesBySlot.find (slot);
+        if (names == namesBySlot.end())
+        {
+            ADD_FAILURE() << "slot " << slot
+                          << " of juce::AudioProcessor is neither forwarded, nor the processor's own, "
+                          << "nor left to JUCE";
+            continue;
+        }
+        std::string joined;
+        for (const auto& name : names->second)
+            joined += (joined.empty() ? "" : ", ") + name;
+        EXPECT_EQ (names->second.size(), 1u) << "slot " << slot << " is " << joined;
+
+        const bool overridden = processorTable[slot] != virtualTableOf (bare)[slot];
+        EXPECT_EQ (overridden, overriddenBySlot[slot])
+            << joined << (overridden ? " is overridden by the processor" : " is left to JUCE by the processor");
+    }
+
+    EXPECT_LT (namesBySlot.rbegin()->first, slotCount)
+        << namesBySlot.rbegin()->second.front() << " is no virtual operation of juce::AudioProcessor";
 }
 
 TEST (WrapperProcessorForwarding, ListenersAndPlayHeadStayOffTheProcessorItself)
