@@ -6,12 +6,14 @@
 #include "EventList.h"
 #include "HostText.h"
 #include "InstallFolder.h"
+#include "InstalledPlugin.h"
 #include "MessageBoxCapture.h"
 #include "ModuleBundle.h"
 #include "ModuleCopy.h"
 #include "PluginInstance.h"
 #include "ScopedRegistryKey.h"
 #include "TestEnvironment.h"
+#include "Vst2Interface.h"
 #include "Vst3Module.h"
 
 #include <gtest/gtest.h>
@@ -514,6 +516,26 @@ TEST_F (LoaderHost, TwoPluginInstancesGetTwoEngineInstancesEachFromItsOwnScan)
     second.reset();
     module.reset();
     EXPECT_EQ (engine.instanceCount(), 0);
+}
+
+TEST_F (LoaderHost, TheEngineThatPlaysIsCreatedAt44100HzWith512SampleBlocks)
+{
+    InstalledPlugin installed ("Korvathen");
+    ASSERT_TRUE (installed.failure.empty()) << installed.failure;
+
+    // The instance that plays, not the scan's: until the host has it, before any activation, it is
+    // set up at the loader's rate and block size only (JUCE's VST2 host opens it twice, alike).
+    std::vector<double> rates;
+    std::vector<int64_t> blockSizes;
+    for (const auto& call : installed.engineLog (TestEngineLogDispatcher))
+        if (call.opcode == Vst2::effSetSampleRate)
+            rates.push_back (call.opt);
+        else if (call.opcode == Vst2::effSetBlockSize)
+            blockSizes.push_back (call.value);
+    ASSERT_FALSE (rates.empty());
+    ASSERT_FALSE (blockSizes.empty());
+    EXPECT_EQ (rates, std::vector<double> (rates.size(), 44100.0));
+    EXPECT_EQ (blockSizes, std::vector<int64_t> (blockSizes.size(), 512));
 }
 
 namespace
