@@ -376,6 +376,14 @@ TEST_P (LoaderCases, ShowsItsBoxesAndPlaysTheRightEngine)
 
         const Boxes shown = boxesOf (capture);
         EXPECT_EQ (shown, row.boxes);
+        // Each one a warning with a single OK button that holds up the host's windows until dismissed.
+        for (const auto& box : capture.boxes())
+        {
+            SCOPED_TRACE ("box [" + box.title + "] " + box.text);
+            EXPECT_EQ (box.icon, "warning");
+            EXPECT_EQ (box.buttons, std::vector<std::string> { "OK" });
+            EXPECT_TRUE (box.taskModal);
+        }
 
         if (row.engineName != nullptr)
         {
