@@ -90,16 +90,16 @@ void WrapperProcessor::processBlock (juce::AudioBuffer<double>& buffer, juce::Mi
 
 void WrapperProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)
 {
-    processBypassed (buffer, midiMessages);
+    playBypassedBlock (buffer, midiMessages);
 }
 
 void WrapperProcessor::processBlockBypassed (juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midiMessages)
 {
-    processBypassed (buffer, midiMessages);
+    playBypassedBlock (buffer, midiMessages);
 }
 
 template <typename Sample>
-void WrapperProcessor::processBypassed (juce::AudioBuffer<Sample>& buffer, juce::MidiBuffer& midiMessages)
+void WrapperProcessor::playBypassedBlock (juce::AudioBuffer<Sample>& buffer, juce::MidiBuffer& midiMessages)
 {
     // An engine with a bypass of its own is bypassed by the engine instance and keeps playing.
     if (hostedInstance->getBypassParameter() != nullptr)

@@ -112,7 +112,8 @@ private:
     // it gets from the engine instance.
     friend class MyPluginAudioProcessorEditor;
 
-    template <typename Sample> void processBypassed (juce::AudioBuffer<Sample>& buffer, juce::MidiBuffer& midiMessages);
+    template <typename Sample>
+    void playBypassedBlock (juce::AudioBuffer<Sample>& buffer, juce::MidiBuffer& midiMessages);
 
     std::unique_ptr<juce::AudioPluginInstance> hostedInstance;
 };
