@@ -100,14 +100,6 @@ std::string blockName (const testing::TestParamInfo<BlockParam>& info)
     return std::string (std::get<0> (info.param).name) + "_" + std::get<1> (info.param).name;
 }
 
-void activateAllBuses (vst3host::PluginInstance& instance)
-{
-    for (const auto type : { Vst::kAudio, Vst::kEvent })
-        for (const auto direction : { Vst::kInput, Vst::kOutput })
-            for (int32 bus = 0; bus < instance.busCount (type, direction); ++bus)
-                instance.activateBus (type, direction, bus, true);
-}
-
 /** What of a block reached the engine: its renders, its MIDI events and its parameter values. */
 std::vector<TestEngineLogEntry> blockTraffic (const InstalledPlugin& installed, uint64_t after)
 {
@@ -141,7 +133,7 @@ TEST_P (MalformedBlock, WritesOnlyInsideTheBlockAndReachesTheEngineOnlyWhenValid
     auto& instance = installed.plugin();
 
     ASSERT_EQ (instance.setupProcessing (hostRate, hostBlock, sampleSize), kResultOk);
-    activateAllBuses (instance);
+    instance.activateAllBuses();
     if (block.lifecycle != Lifecycle::setUpOnly)
     {
         ASSERT_EQ (instance.setActive (true), kResultOk);

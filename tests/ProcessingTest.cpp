@@ -80,15 +80,6 @@ std::vector<Call> released()
 {
     return {{Vst2::effStopProcess, 0}, {Vst2::effMainsChanged, 0}};
 }
-
-/** Every audio and event bus on, as startProcessing does, without the set-up and activation. */
-void activateAllBuses (vst3host::PluginInstance& instance)
-{
-    for (const auto type : {Vst::kAudio, Vst::kEvent})
-        for (const auto direction : {Vst::kInput, Vst::kOutput})
-            for (int32 bus = 0; bus < instance.busCount (type, direction); ++bus)
-                instance.activateBus (type, direction, bus, true);
-}
 } // namespace
 
 class Activation : public testing::TestWithParam<const char*>
@@ -105,7 +96,7 @@ TEST_P (Activation, PreparesTheEngineFromAReleasedStateAtEveryActivationAndOnlyT
     // host activates the component.
     auto mark = installed.control->lastSequence();
     ASSERT_EQ (instance.setupProcessing (hostRate, hostBlock), kResultOk);
-    activateAllBuses (instance);
+    instance.activateAllBuses();
     EXPECT_EQ (preparationCalls (installed, mark), std::vector<Call>{});
 
     mark = installed.control->lastSequence();

@@ -359,16 +359,21 @@ tresult PluginInstance::setProcessing (bool state)
     return result;
 }
 
-tresult PluginInstance::startProcessing (double sampleRate, int32 maxBlockSize, int32 sampleSize, int32 processMode)
+void PluginInstance::activateAllBuses()
 {
-    auto result = setupProcessing (sampleRate, maxBlockSize, sampleSize, processMode);
-    if (result != kResultOk)
-        return result;
     for (const auto direction : {Vst::kInput, Vst::kOutput})
         for (int32 bus = 0; bus < busCount (Vst::kAudio, direction); ++bus)
             activateBus (Vst::kAudio, direction, bus, true);
     for (int32 bus = 0; bus < busCount (Vst::kEvent, Vst::kInput); ++bus)
         activateBus (Vst::kEvent, Vst::kInput, bus, true);
+}
+
+tresult PluginInstance::startProcessing (double sampleRate, int32 maxBlockSize, int32 sampleSize, int32 processMode)
+{
+    auto result = setupProcessing (sampleRate, maxBlockSize, sampleSize, processMode);
+    if (result != kResultOk)
+        return result;
+    activateAllBuses();
     result = setActive (true);
     if (result != kResultOk)
         return result;

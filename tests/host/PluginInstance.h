@@ -113,8 +113,10 @@ public:
     /** setActive (true) also (re)allocates the host's audio buffers for the current buses. */
     Steinberg::tresult setActive (bool state);
     Steinberg::tresult setProcessing (bool state);
-    /** setupProcessing, activates every audio bus and every event input bus, setActive (true),
-        setProcessing (true); answers the first failure of setupProcessing or setActive. */
+    /** Activates every audio bus and every event input bus, as a DAW does before setActive (true). */
+    void activateAllBuses();
+    /** setupProcessing, activateAllBuses, setActive (true), setProcessing (true); answers the first
+        failure of setupProcessing or setActive. */
     Steinberg::tresult startProcessing (double sampleRate, Steinberg::int32 maxBlockSize,
                                         Steinberg::int32 sampleSize = Steinberg::Vst::kSample32,
                                         Steinberg::int32 processMode = Steinberg::Vst::kRealtime);
