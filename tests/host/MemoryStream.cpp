@@ -11,6 +11,11 @@ MemoryStream::MemoryStream (std::vector<unsigned char> initialData) : bytes (std
 
 tresult PLUGIN_API MemoryStream::queryInterface (const TUID iid, void** object)
 {
+    if (sizeable && FUnknownPrivate::iidEqual (iid, ISizeableStream_iid))
+    {
+        *object = static_cast<ISizeableStream*> (this);
+        return kResultOk;
+    }
     return answerQuery (iid, object, IBStream_iid);
 }
 
@@ -22,7 +27,8 @@ tresult PLUGIN_API MemoryStream::read (void* buffer, int32 numBytes, int32* numB
         return kInvalidArgument;
     const auto size = static_cast<int64> (bytes.size());
     const auto available = std::max<int64> (0, size - position);
-    const auto count = static_cast<int32> (std::min<int64> (numBytes, available));
+    const auto wanted = readLimit > 0 ? std::min (numBytes, readLimit) : numBytes;
+    const auto count = static_cast<int32> (std::min<int64> (wanted, available));
     if (count > 0)
         std::memcpy (buffer, bytes.data() + position, static_cast<std::size_t> (count));
     position += count;
@@ -78,6 +84,21 @@ tresult PLUGIN_API MemoryStream::tell (int64* pos)
     if (pos == nullptr)
         return kInvalidArgument;
     *pos = position;
+    return kResultOk;
+}
+tresult PLUGIN_API MemoryStream::getStreamSize (int64& size)
+{
+    if (!sizeable)
+        return kNotImplemented;
+    size = static_cast<int64> (bytes.size());
+    return kResultOk;
+}
+
+tresult PLUGIN_API MemoryStream::setStreamSize (int64 size)
+{
+    if (!sizeable || size < 0)
+        return kResultFalse;
+    bytes.resize (static_cast<std::size_t> (size), 0);
     return kResultOk;
 }
 } // namespace vst3host
