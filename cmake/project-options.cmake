@@ -8,6 +8,7 @@ target_compile_definitions(project_options INTERFACE UNICODE _UNICODE)
 target_link_options(project_options INTERFACE -static -static-libgcc -static-libstdc++)
 target_include_directories(project_options INTERFACE
     "${PROJECT_SOURCE_DIR}/vst2host/include"
+    "${PROJECT_SOURCE_DIR}/vst3client/include"
     "${PROJECT_SOURCE_DIR}/processor"
     "${PROJECT_SOURCE_DIR}/loader"
     "${PROJECT_SOURCE_DIR}/editor")
