@@ -210,6 +210,25 @@ void WrapperProcessor::setCurrentProgramStateInformation (const void* data, int 
     hostedInstance->setCurrentProgramStateInformation (data, sizeInBytes);
 }
 
+bool WrapperProcessor::restoreState (const void* data, int sizeInBytes)
+{
+    struct Vst2Check : juce::ExtensionsVisitor
+    {
+        void visitVSTClient (const VSTClient&) override { isVst2 = true; }
+        bool isVst2 = false;
+    } engine;
+    hostedInstance->getExtensions (engine);
+
+    // NOTE: a VST2 engine instance's setStateInformation is JUCE's bank loader with its answer dropped;
+    // VSTPluginFormat::loadFromFXBFile is the same loader with the answer kept.
+    if (engine.isVst2)
+        return sizeInBytes >= 0 &&
+               juce::VSTPluginFormat::loadFromFXBFile (hostedInstance.get(), data, (size_t) sizeInBytes);
+
+    hostedInstance->setStateInformation (data, sizeInBytes);
+    return true;
+}
+
 void WrapperProcessor::numChannelsChanged()
 {
     hostedInstance->numChannelsChanged();

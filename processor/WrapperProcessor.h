@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CheckedStateRestore.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <memory>
@@ -11,7 +13,7 @@ class MyPluginAudioProcessorEditor;
     instance, so parameter and program index i mean the same thing here, on the engine instance and in
     the engine. The processor keeps only its own buses, which it builds from the engine's and which the
     engine follows at every layout change and every prepareToPlay. */
-class WrapperProcessor : public juce::AudioProcessor, public juce::AudioProcessorListener
+class WrapperProcessor : public juce::AudioProcessor, public juce::AudioProcessorListener, public CheckedStateRestore
 {
 public:
     /** Takes sole ownership of the engine instance, which must not be null, copies its buses as they
@@ -63,6 +65,11 @@ public:
     void getCurrentProgramStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
     void setCurrentProgramStateInformation (const void* data, int sizeInBytes) override;
+
+    /** As setStateInformation, answering whether the engine took the data: for a VST2 engine, whether
+        JUCE's VST2 host could load it (a bank it refuses changes nothing); any other engine's state
+        counts as taken. JUCE's VST3 wrapper restores the host's states through this. */
+    bool restoreState (const void* data, int sizeInBytes) override;
 
     void numChannelsChanged() override;
     void numBusesChanged() override;

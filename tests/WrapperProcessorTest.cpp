@@ -537,6 +537,16 @@ TEST (WrapperProcessorForwarding, CoversEveryForwardedOperation)
         << namesBySlot.rbegin()->second.front() << " is no virtual operation of juce::AudioProcessor";
 }
 
+// Only a VST2 engine's loader can say whether it took a state; any other engine's counts as taken.
+TEST (WrapperProcessorForwarding, RestoresTheStateOfAnEngineOfAnotherFormatAsTaken)
+{
+    WrappedFakeEngine rig (FakeEngineInstance::stereoOutput());
+    rig.log->clear();
+
+    EXPECT_TRUE (rig.processor->restoreState ("bank", 4));
+    EXPECT_EQ (rig.engine.callTexts(), std::vector<std::string>{"setStateInformation(bank, 4)"});
+}
+
 TEST (WrapperProcessorForwarding, ListenersAndPlayHeadStayOffTheProcessorItself)
 {
     WrappedFakeEngine rig (FakeEngineInstance::stereoOutput());
