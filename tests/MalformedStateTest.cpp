@@ -135,12 +135,19 @@ const char* productOf (Engine engine)
     return engine == Engine::chunk ? "Korvathen" : "Pellam";
 }
 
+enum Outcome
+{
+    applied,  // kResultTrue, and the state is the one given
+    bankOnly, // kResultTrue: the engine's bank is the one given, JUCE's part (Bypass) stays as it was
+    refused   // kResultFalse, and nothing reached the engine
+};
+
 struct StateCase
 {
     const char* label;
     Engine engine;
     Bytes (*make) (const SavedState& saved); // the input, made from the engine's saved state
-    bool applies; // true: kResultTrue and the saved state taken; false: kResultFalse, engine untouched
+    Outcome outcome;
     Steinberg::int32 readLimit = 0; // the host's stream hands out at most this many bytes per read
     bool sizeableStream = false;    // the host's stream answers ISizeableStream
 };
@@ -158,67 +165,69 @@ Bytes asSaved (const SavedState& saved)
 // clang-format off
 const StateCase stateCases[] = {
     // The chunk engine: FXB header, chunk size, chunk, then JUCE's block.
-    {"Chunk_Saved",                            Engine::chunk, asSaved, true},
-    {"Chunk_JuceBlockSizeTopByteFlipped",      Engine::chunk, [] (const SavedState& s) { return flipped (s, s.treeSizeOffset() + 7); }, false},
-    {"Chunk_JuceBlockSizeLowByteFlipped",      Engine::chunk, [] (const SavedState& s) { return flipped (s, s.treeSizeOffset()); }, false},
-    {"Chunk_JuceBlockSizeOneTooLarge",         Engine::chunk, [] (const SavedState& s) { return withTreeSize (s, s.treeSize() + 1); }, false},
-    {"Chunk_JuceBlockSizeLargerThanTheState",  Engine::chunk, [] (const SavedState& s) { return withTreeSize (s, s.bytes.size()); }, false},
-    {"Chunk_JuceBlockPropertyCountHuge",       Engine::chunk, [] (const SavedState& s) { auto b = s.bytes; b[s.treeOffset() + treeTypeSize] = 4; return b; }, false},
-    {"Chunk_ChunkSizeNegative",                Engine::chunk, [] (const SavedState& s) { return withField (s, chunkSizeOffset, -1); }, false},
-    {"Chunk_ChunkSizeBeyondTheData",           Engine::chunk, [] (const SavedState& s) { return withField (s, chunkSizeOffset, 0x7FFFFFFF); }, false},
-    {"Chunk_ChunkSizeOneBeyondTheBank",        Engine::chunk, [] (const SavedState& s) { return withField (s, chunkSizeOffset, bigEndianAt (s.bytes, chunkSizeOffset) + 1); }, false},
-    {"Chunk_BankMagicUnknown",                 Engine::chunk, [] (const SavedState& s) { return flipped (s, bankMagicOffset + 3); }, false},
-    {"Chunk_Empty",                            Engine::chunk, [] (const SavedState& s) { return cut (s, 0); }, false},
-    {"Chunk_CutInsideTheHeader",               Engine::chunk, [] (const SavedState& s) { return cut (s, 27); }, false},
-    {"Chunk_CutAfterTheHeader",                Engine::chunk, [] (const SavedState& s) { return cut (s, 28); }, false},
-    {"Chunk_CutBeforeTheChunkSize",            Engine::chunk, [] (const SavedState& s) { return cut (s, chunkSizeOffset); }, false},
-    {"Chunk_CutAfterTheChunkSize",             Engine::chunk, [] (const SavedState& s) { return cut (s, chunkOffset); }, false},
-    {"Chunk_CutOneByteIntoTheChunk",           Engine::chunk, [] (const SavedState& s) { return cut (s, chunkOffset + 1); }, false},
-    {"Chunk_CutOneByteBeforeTheChunkEnds",     Engine::chunk, [] (const SavedState& s) { return cut (s, s.bankSize() - 1); }, false},
-    // Without JUCE's marker at the end, everything is the engine's: a whole bank is still a bank.
-    {"Chunk_BankWithoutJuceBlock",             Engine::chunk, [] (const SavedState& s) { return cut (s, s.bankSize()); }, true},
-    {"Chunk_CutInsideTheMarker",               Engine::chunk, [] (const SavedState& s) { return cut (s, s.bytes.size() - 1); }, true},
-    {"Chunk_SizedStreamOf4096ByteReads",       Engine::chunk, asSaved, true, 4096, true},
-    {"Chunk_SizedStreamOfOneByteReads",        Engine::chunk, asSaved, true, 1, true},
-    {"Chunk_StreamOf4096ByteReads",            Engine::chunk, asSaved, true, 4096, false},
-    {"Chunk_StreamOfOneByteReads",             Engine::chunk, asSaved, true, 1, false},
-    {"Chunk_SizedStreamOfWholeReads",          Engine::chunk, asSaved, true, 0, true},
+    {"Chunk_Saved",                            Engine::chunk, asSaved, applied},
+    {"Chunk_JuceBlockSizeTopByteFlipped",      Engine::chunk, [] (const SavedState& s) { return flipped (s, s.treeSizeOffset() + 7); }, refused},
+    {"Chunk_JuceBlockSizeLowByteFlipped",      Engine::chunk, [] (const SavedState& s) { return flipped (s, s.treeSizeOffset()); }, refused},
+    {"Chunk_JuceBlockSizeOneTooLarge",         Engine::chunk, [] (const SavedState& s) { return withTreeSize (s, s.treeSize() + 1); }, refused},
+    {"Chunk_JuceBlockSizeLargerThanTheState",  Engine::chunk, [] (const SavedState& s) { return withTreeSize (s, s.bytes.size()); }, refused},
+    {"Chunk_JuceBlockPropertyCountHuge",       Engine::chunk, [] (const SavedState& s) { auto b = s.bytes; b[s.treeOffset() + treeTypeSize] = 4; return b; }, refused},
+    {"Chunk_ChunkSizeNegative",                Engine::chunk, [] (const SavedState& s) { return withField (s, chunkSizeOffset, -1); }, refused},
+    {"Chunk_ChunkSizeBeyondTheData",           Engine::chunk, [] (const SavedState& s) { return withField (s, chunkSizeOffset, 0x7FFFFFFF); }, refused},
+    {"Chunk_ChunkSizeOneBeyondTheBank",        Engine::chunk, [] (const SavedState& s) { return withField (s, chunkSizeOffset, bigEndianAt (s.bytes, chunkSizeOffset) + 1); }, refused},
+    {"Chunk_BankMagicUnknown",                 Engine::chunk, [] (const SavedState& s) { return flipped (s, bankMagicOffset + 3); }, refused},
+    {"Chunk_Empty",                            Engine::chunk, [] (const SavedState& s) { return cut (s, 0); }, refused},
+    {"Chunk_CutInsideTheHeader",               Engine::chunk, [] (const SavedState& s) { return cut (s, 27); }, refused},
+    {"Chunk_CutAfterTheHeader",                Engine::chunk, [] (const SavedState& s) { return cut (s, 28); }, refused},
+    {"Chunk_CutBeforeTheChunkSize",            Engine::chunk, [] (const SavedState& s) { return cut (s, chunkSizeOffset); }, refused},
+    {"Chunk_CutAfterTheChunkSize",             Engine::chunk, [] (const SavedState& s) { return cut (s, chunkOffset); }, refused},
+    {"Chunk_CutOneByteIntoTheChunk",           Engine::chunk, [] (const SavedState& s) { return cut (s, chunkOffset + 1); }, refused},
+    {"Chunk_CutOneByteBeforeTheChunkEnds",     Engine::chunk, [] (const SavedState& s) { return cut (s, s.bankSize() - 1); }, refused},
+    // Without JUCE's marker at the end, everything is the engine's: a whole bank is still a bank, and
+    // Bypass keeps its value.
+    {"Chunk_BankWithoutJuceBlock",             Engine::chunk, [] (const SavedState& s) { return cut (s, s.bankSize()); }, bankOnly},
+    {"Chunk_CutInsideTheMarker",               Engine::chunk, [] (const SavedState& s) { return cut (s, s.bytes.size() - 1); }, bankOnly},
+    {"Chunk_SizedStreamOf4096ByteReads",       Engine::chunk, asSaved, applied, 4096, true},
+    {"Chunk_SizedStreamOfOneByteReads",        Engine::chunk, asSaved, applied, 1, true},
+    {"Chunk_StreamOf4096ByteReads",            Engine::chunk, asSaved, applied, 4096, false},
+    {"Chunk_StreamOfOneByteReads",             Engine::chunk, asSaved, applied, 1, false},
+    {"Chunk_SizedStreamOfWholeReads",          Engine::chunk, asSaved, applied, 0, true},
 
     // The parameter-bank engine: FXB header, one program (header, name, 100 values), then JUCE's block.
-    {"Bank_Saved",                             Engine::parameterBank, asSaved, true},
-    {"Bank_JuceBlockSizeTopByteFlipped",       Engine::parameterBank, [] (const SavedState& s) { return flipped (s, s.treeSizeOffset() + 7); }, false},
-    {"Bank_JuceBlockSizeLowByteFlipped",       Engine::parameterBank, [] (const SavedState& s) { return flipped (s, s.treeSizeOffset()); }, false},
-    {"Bank_ProgramCountNegative",              Engine::parameterBank, [] (const SavedState& s) { return withField (s, programCountOffset, -1); }, false},
-    {"Bank_ProgramCountBeyondTheData",         Engine::parameterBank, [] (const SavedState& s) { return withField (s, programCountOffset, 2); }, false},
+    {"Bank_Saved",                             Engine::parameterBank, asSaved, applied},
+    {"Bank_JuceBlockSizeTopByteFlipped",       Engine::parameterBank, [] (const SavedState& s) { return flipped (s, s.treeSizeOffset() + 7); }, refused},
+    {"Bank_JuceBlockSizeLowByteFlipped",       Engine::parameterBank, [] (const SavedState& s) { return flipped (s, s.treeSizeOffset()); }, refused},
+    {"Bank_ProgramCountNegative",              Engine::parameterBank, [] (const SavedState& s) { return withField (s, programCountOffset, -1); }, refused},
+    {"Bank_ProgramCountBeyondTheData",         Engine::parameterBank, [] (const SavedState& s) { return withField (s, programCountOffset, 2); }, refused},
     // 2^31 - 1 programs, each 0 bytes long: 56 bytes of header and name plus -14 values.
-    {"Bank_TwoTo31ProgramsOfLengthZero",       Engine::parameterBank, [] (const SavedState& s) { auto b = withField (s, programCountOffset, 0x7FFFFFFF); putBigEndian (b, SavedState::firstProgram() + parameterCountOffset, -14); return b; }, false},
+    {"Bank_TwoTo31ProgramsOfLengthZero",       Engine::parameterBank, [] (const SavedState& s) { auto b = withField (s, programCountOffset, 0x7FFFFFFF); putBigEndian (b, SavedState::firstProgram() + parameterCountOffset, -14); return b; }, refused},
     // Two programs, so that the second one's place is worked out from the count.
-    {"Bank_ParameterCountNegative",            Engine::parameterBank, [] (const SavedState& s) { auto b = withField (s, programCountOffset, 2); putBigEndian (b, SavedState::firstProgram() + parameterCountOffset, -0x10000000); return b; }, false},
-    {"Bank_ParameterCountOverflowing",         Engine::parameterBank, [] (const SavedState& s) { auto b = withField (s, programCountOffset, 2); putBigEndian (b, SavedState::firstProgram() + parameterCountOffset, 0x20000000); return b; }, false},
-    {"Bank_ParameterCountBeyondTheData",       Engine::parameterBank, [] (const SavedState& s) { return withField (s, SavedState::firstProgram() + parameterCountOffset, 101); }, false},
-    {"Bank_ProgramMagicUnknown",               Engine::parameterBank, [] (const SavedState& s) { return flipped (s, SavedState::firstProgram() + programMagicOffset + 3); }, false},
-    {"Bank_BankMagicUnknown",                  Engine::parameterBank, [] (const SavedState& s) { return flipped (s, bankMagicOffset + 3); }, false},
-    {"Bank_Empty",                             Engine::parameterBank, [] (const SavedState& s) { return cut (s, 0); }, false},
-    {"Bank_CutInsideTheHeader",                Engine::parameterBank, [] (const SavedState& s) { return cut (s, 27); }, false},
-    {"Bank_CutAfterTheHeader",                 Engine::parameterBank, [] (const SavedState& s) { return cut (s, 28); }, false},
-    {"Bank_CutBeforeTheProgram",               Engine::parameterBank, [] (const SavedState& s) { return cut (s, bankHeaderSize); }, false},
-    {"Bank_CutInsideTheProgramHeader",         Engine::parameterBank, [] (const SavedState& s) { return cut (s, bankHeaderSize + parameterCountOffset + 4); }, false},
-    {"Bank_CutBeforeTheValues",                Engine::parameterBank, [] (const SavedState& s) { return cut (s, bankHeaderSize + programHeaderSize); }, false},
-    {"Bank_CutAfterHalfTheValues",             Engine::parameterBank, [] (const SavedState& s) { return cut (s, bankHeaderSize + programHeaderSize + 200); }, false},
-    {"Bank_CutOneByteBeforeTheValuesEnd",      Engine::parameterBank, [] (const SavedState& s) { return cut (s, s.bankSize() - 1); }, false},
-    {"Bank_BankWithoutJuceBlock",              Engine::parameterBank, [] (const SavedState& s) { return cut (s, s.bankSize()); }, true},
-    {"Bank_CutInsideTheMarker",                Engine::parameterBank, [] (const SavedState& s) { return cut (s, s.bytes.size() - 1); }, true},
-    {"Bank_ProgramBlockAlone",                 Engine::parameterBank, [] (const SavedState& s) { return programBlockAlone (s, 100); }, true},
-    {"Bank_ProgramBlockCut",                   Engine::parameterBank, [] (const SavedState& s) { return programBlockAlone (s, 50); }, false},
-    {"Bank_SizedStreamOfOneByteReads",         Engine::parameterBank, asSaved, true, 1, true},
-    {"Bank_SizedStreamOf4096ByteReads",        Engine::parameterBank, asSaved, true, 4096, true},
-    {"Bank_StreamOfOneByteReads",              Engine::parameterBank, asSaved, true, 1, false},
+    {"Bank_ParameterCountNegative",            Engine::parameterBank, [] (const SavedState& s) { auto b = withField (s, programCountOffset, 2); putBigEndian (b, SavedState::firstProgram() + parameterCountOffset, -0x10000000); return b; }, refused},
+    {"Bank_ParameterCountOverflowing",         Engine::parameterBank, [] (const SavedState& s) { auto b = withField (s, programCountOffset, 2); putBigEndian (b, SavedState::firstProgram() + parameterCountOffset, 0x20000000); return b; }, refused},
+    {"Bank_ParameterCountBeyondTheData",       Engine::parameterBank, [] (const SavedState& s) { return withField (s, SavedState::firstProgram() + parameterCountOffset, 101); }, refused},
+    {"Bank_ProgramMagicUnknown",               Engine::parameterBank, [] (const SavedState& s) { return flipped (s, SavedState::firstProgram() + programMagicOffset + 3); }, refused},
+    {"Bank_BankMagicUnknown",                  Engine::parameterBank, [] (const SavedState& s) { return flipped (s, bankMagicOffset + 3); }, refused},
+    {"Bank_Empty",                             Engine::parameterBank, [] (const SavedState& s) { return cut (s, 0); }, refused},
+    {"Bank_CutInsideTheHeader",                Engine::parameterBank, [] (const SavedState& s) { return cut (s, 27); }, refused},
+    {"Bank_CutAfterTheHeader",                 Engine::parameterBank, [] (const SavedState& s) { return cut (s, 28); }, refused},
+    {"Bank_CutBeforeTheProgram",               Engine::parameterBank, [] (const SavedState& s) { return cut (s, bankHeaderSize); }, refused},
+    {"Bank_CutInsideTheProgramHeader",         Engine::parameterBank, [] (const SavedState& s) { return cut (s, bankHeaderSize + parameterCountOffset + 4); }, refused},
+    {"Bank_CutBeforeTheValues",                Engine::parameterBank, [] (const SavedState& s) { return cut (s, bankHeaderSize + programHeaderSize); }, refused},
+    {"Bank_CutAfterHalfTheValues",             Engine::parameterBank, [] (const SavedState& s) { return cut (s, bankHeaderSize + programHeaderSize + 200); }, refused},
+    {"Bank_CutOneByteBeforeTheValuesEnd",      Engine::parameterBank, [] (const SavedState& s) { return cut (s, s.bankSize() - 1); }, refused},
+    {"Bank_BankWithoutJuceBlock",              Engine::parameterBank, [] (const SavedState& s) { return cut (s, s.bankSize()); }, bankOnly},
+    {"Bank_CutInsideTheMarker",                Engine::parameterBank, [] (const SavedState& s) { return cut (s, s.bytes.size() - 1); }, bankOnly},
+    {"Bank_ProgramBlockAlone",                 Engine::parameterBank, [] (const SavedState& s) { return programBlockAlone (s, 100); }, applied},
+    {"Bank_ProgramBlockCut",                   Engine::parameterBank, [] (const SavedState& s) { return programBlockAlone (s, 50); }, refused},
+    {"Bank_SizedStreamOfOneByteReads",         Engine::parameterBank, asSaved, applied, 1, true},
+    {"Bank_SizedStreamOf4096ByteReads",        Engine::parameterBank, asSaved, applied, 4096, true},
+    {"Bank_StreamOfOneByteReads",              Engine::parameterBank, asSaved, applied, 1, false},
 };
 // clang-format on
 
 /** One installed product whose instance has two saved states: as created ("original"), and after
-    the engine's own editor moved three parameters ("edited", what the rows are made from). Shared
-    by the rows of one engine; each row starts from the original state. */
+    the engine's own editor moved three parameters and the host switched Bypass on ("edited", what the
+    rows are made from, so that its engine part and JUCE's block both differ from the original).
+    Shared by the rows of one engine; each row starts from the original state. */
 struct EngineUnderTest
 {
     explicit EngineUnderTest (Engine engineKind) : engine (engineKind), installed (productOf (engineKind)) {}
@@ -228,15 +237,17 @@ struct EngineUnderTest
     {
         if (!installed.failure.empty())
             return installed.failure;
-        if (installed.plugin().getComponentState (original) != kResultOk)
+        if (installed.plugin().getComponentState (original.bytes) != kResultOk)
             return "getState of the new instance failed";
         const int lastParameter = engine == Engine::chunk ? 1223 : 99;
         for (const auto& [index, value] :
              { std::pair<int, float> { 0, 0.25f }, { lastParameter / 2, 0.5f }, { lastParameter, 0.75f } })
             installed.control->api().callHost (installed.engineEffect, Vst2::audioMasterAutomate, index, 0, value);
+        if (const auto failure = switchBypassOn(); !failure.empty())
+            return failure;
         if (installed.plugin().getComponentState (edited.bytes) != kResultOk)
             return "getState after the edit failed";
-        if (edited.bytes == original)
+        if (edited.bytes == original.bytes)
             return "the edit did not change the state";
         if (edited.bytes.size() < markerSize ||
             std::memcmp (edited.bytes.data() + edited.bytes.size() - markerSize, juceMarker, markerSize) != 0)
@@ -244,9 +255,27 @@ struct EngineUnderTest
         return {};
     }
 
+    std::string switchBypassOn()
+    {
+        auto& plugin = installed.plugin();
+        for (const auto& info : plugin.parameterInfos())
+        {
+            if ((info.flags & Vst::ParameterInfo::kIsBypass) == 0)
+                continue;
+            if (plugin.startProcessing (44100.0, 512) != kResultOk)
+                return "the instance does not start processing";
+            vst3host::ParameterChanges changes;
+            changes.addChange (info.id, 0, 1.0);
+            const auto processed = plugin.process (512, nullptr, &changes);
+            plugin.stopProcessing();
+            return processed == kResultOk ? std::string() : "the block with Bypass on was not processed";
+        }
+        return "no Bypass parameter";
+    }
+
     Engine engine;
     InstalledPlugin installed;
-    Bytes original;
+    SavedState original;
     SavedState edited;
 };
 
@@ -288,7 +317,7 @@ TEST_P (DamagedState, IsRefusedAsAWholeOrAppliedExactly)
     auto* engine = engineFor (row.engine, failure);
     ASSERT_TRUE (failure.empty()) << failure;
     auto& plugin = engine->installed.plugin();
-    ASSERT_EQ (plugin.setComponentState (engine->original), kResultOk) << "the original state must restore";
+    ASSERT_EQ (plugin.setComponentState (engine->original.bytes), kResultOk) << "the original state must restore";
 
     vst3host::MemoryStream stream (row.make (engine->edited));
     stream.limitReadsTo (row.readLimit);
@@ -304,19 +333,26 @@ TEST_P (DamagedState, IsRefusedAsAWholeOrAppliedExactly)
     Bytes after;
     ASSERT_EQ (plugin.getComponentState (after), kResultOk);
 
-    if (row.applies)
-    {
-        EXPECT_EQ (answer, kResultTrue);
-        EXPECT_TRUE (after == engine->edited.bytes) << "the engine's state differs from the state given";
-    }
-    else
+    if (row.outcome == refused)
     {
         EXPECT_EQ (answer, kResultFalse);
         EXPECT_TRUE (changes.empty()) << changes.size() << " state-changing engine calls, the first opcode "
                                       << changes.front();
         EXPECT_EQ (valuesSet, 0u) << "parameter values reached the engine";
-        EXPECT_TRUE (after == engine->original) << "the engine's state changed";
+        EXPECT_TRUE (after == engine->original.bytes) << "the engine's state changed";
+        return;
     }
+
+    EXPECT_EQ (answer, kResultTrue);
+    auto expected = engine->edited.bytes;
+    if (row.outcome == bankOnly)
+    {
+        expected.resize (engine->edited.bankSize());
+        const auto& original = engine->original.bytes;
+        expected.insert (expected.end(), original.begin() + (std::ptrdiff_t) engine->original.bankSize(),
+                         original.end());
+    }
+    EXPECT_TRUE (after == expected) << "the state differs from the state given";
 }
 
 INSTANTIATE_TEST_SUITE_P (SavedStates, DamagedState, testing::ValuesIn (stateCases),
