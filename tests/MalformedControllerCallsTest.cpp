@@ -1,9 +1,10 @@
 // Look-ups by index and value texts asked for as a careless host asks: indexes outside the lists
 // (parameters, units, program lists, programs, buses) and values outside 0..1 or not a number. An
 // index outside its list answers kInvalidArgument and leaves the host's answer as it was; a value
-// text is never longer than the String128 it is written into, and a value outside 0..1 gets the
-// text of the value it is clamped to, as the parameter clamps values it is set to. The valid
-// look-ups these were made from answer as before.
+// text is never longer than the String128 it is written into, a value outside 0..1 gets the text of
+// the value it is clamped to, as the parameter clamps values it is set to, and a NaN, which sets no
+// parameter, the text of the parameter's current value. The valid look-ups these were made from
+// answer as before.
 #include "InstalledPlugin.h"
 #include "HostText.h"
 
@@ -203,7 +204,7 @@ struct TextCase
 {
     const char* name;
     double value;
-    double clampedTo; // the valid value whose text it must get; NaN: refused
+    double clampedTo; // the valid value whose text it must get; NaN: the parameter's current value
 };
 
 const double notANumber = std::numeric_limits<double>::quiet_NaN();
@@ -252,7 +253,7 @@ struct GuardedText
 };
 } // namespace
 
-TEST_P (ControllerCalls, ValueTextsStayInsideTheString128AndClampValuesOutsideZeroToOne)
+TEST_P (ControllerCalls, ValueTextsStayInsideTheString128AndShowValuesOutsideZeroToOneClamped)
 {
     InstalledPlugin installed (GetParam());
     ASSERT_TRUE (installed.failure.empty()) << installed.failure;
@@ -273,6 +274,9 @@ TEST_P (ControllerCalls, ValueTextsStayInsideTheString128AndClampValuesOutsideZe
         ASSERT_GE (index, 0);
         Vst::ParameterInfo info {};
         ASSERT_EQ (plugin.parameterInfo (index, info), kResultOk);
+        // A value apart from both ends, for what a NaN stands for.
+        ASSERT_EQ (plugin.setParamNormalized (info.id, 0.5), kResultTrue);
+        const auto current = plugin.getParamNormalized (info.id);
 
         for (const auto& textCase : textCases)
         {
@@ -280,15 +284,10 @@ TEST_P (ControllerCalls, ValueTextsStayInsideTheString128AndClampValuesOutsideZe
             GuardedText text;
             const auto result = controller->getParamStringByValue (info.id, textCase.value, text.text());
             EXPECT_EQ (text.unitsWrittenPastTheEnd(), 0);
-            if (std::isnan (textCase.clampedTo))
-            {
-                EXPECT_EQ (result, kInvalidArgument);
-                EXPECT_EQ (text.text()[0], 0);
-                continue;
-            }
+            const auto standsFor = std::isnan (textCase.clampedTo) ? current : textCase.clampedTo;
             ASSERT_EQ (result, kResultTrue);
             ASSERT_TRUE (text.terminatedInside());
-            EXPECT_EQ (vst3host::toUtf8 (text.text(), 128), plugin.paramStringByValue (info.id, textCase.clampedTo));
+            EXPECT_EQ (vst3host::toUtf8 (text.text(), 128), plugin.paramStringByValue (info.id, standsFor));
         }
         EXPECT_FALSE (plugin.paramStringByValue (info.id, 1.0).empty());
     }
