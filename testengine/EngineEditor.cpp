@@ -188,13 +188,16 @@ void EngineEditor::paint (HWND window)
     FillRect (dc, &client, brush);
     DeleteObject (brush);
 
-    char text[128];
-    std::snprintf (text, sizeof (text), "%s  %ld x %ld", title.c_str(), client.right - client.left,
-                   client.bottom - client.top);
+    if (paintsText)
+    {
+        char text[128];
+        std::snprintf (text, sizeof (text), "%s  %ld x %ld", title.c_str(), client.right - client.left,
+                       client.bottom - client.top);
 
-    SetBkMode (dc, TRANSPARENT);
-    SetTextColor (dc, RGB (230, 230, 230));
-    DrawTextA (dc, text, -1, &client, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        SetBkMode (dc, TRANSPARENT);
+        SetTextColor (dc, RGB (230, 230, 230));
+        DrawTextA (dc, text, -1, &client, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    }
 
     EndPaint (window, &ps);
 }

@@ -37,6 +37,9 @@ public:
     /** While set, the window keeps its size when anyone else resizes it. */
     void setRefusesResize (bool refuses) { refusesResize = refuses; }
 
+    /** Whether the window writes its name and size over its background (on by default). */
+    void setPaintsText (bool paints) { paintsText = paints; }
+
 private:
     static LRESULT CALLBACK windowProc (HWND, UINT, WPARAM, LPARAM);
     LRESULT handle (HWND, UINT, WPARAM, LPARAM);
@@ -50,5 +53,6 @@ private:
     MouseSink sink;
     std::atomic<HWND> hwnd { nullptr };
     std::atomic<bool> refusesResize { false };
+    std::atomic<bool> paintsText { true };
     bool resizingItself = false;
 };

@@ -221,6 +221,7 @@ VstIntPtr EngineInstance::dispatch (VstInt32 opcode, VstInt32 index, VstIntPtr v
             const int height = windowHeight > 0 ? (int) windowHeight : editorSize (TestEngineOptionEditorHeight, engineConfig.editorHeight);
 
             editor.setRefusesResize (option (TestEngineOptionEditorRefusesResize) != 0);
+            editor.setPaintsText (option (TestEngineOptionEditorPlainFill) == 0);
             return editor.open (static_cast<HWND> (ptr), width, height) ? 1 : 0;
         }
 

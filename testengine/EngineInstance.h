@@ -18,7 +18,7 @@
 #include <vector>
 
 /** Number of slots of the per-instance settings, indexed by TestEngineOption. */
-constexpr int engineOptionSlots = 10;
+constexpr int engineOptionSlots = 11;
 
 /** One effect: the AEffect record a host holds, and the instrument behind it. Created by the
     entry point through InstanceRegistry and released by effClose. */

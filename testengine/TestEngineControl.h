@@ -118,7 +118,11 @@ typedef enum TestEngineOption
         value = height) on the new effect before returning it, i.e. before the host has attached
         its instance. Whole DLL; stays set until set to 0. */
     TestEngineOptionCreationSizeRequestWidth = 8,
-    TestEngineOptionCreationSizeRequestHeight = 9
+    TestEngineOptionCreationSizeRequestHeight = 9,
+    /** 1: the editor window paints nothing but its background colour (no name and size text), so
+        that a test can tell every pixel of it from anything painted around it. Read when the
+        window opens. Default 0. */
+    TestEngineOptionEditorPlainFill = 10
 } TestEngineOption;
 
 /** Pseudo-opcode for holdNextCall: hold the next process call of any precision. */
