@@ -1,10 +1,20 @@
 #include "EditorView.h"
 
+#include "Vst3Interfaces.h"
+
+#include <pluginterfaces/gui/iplugviewcontentscalesupport.h>
+
 namespace vst3host
 {
 using namespace Steinberg;
 
 std::unique_ptr<EditorView> EditorView::open (Vst::IEditController* controller, std::string& error)
+{
+    return open (controller, error, Options {});
+}
+
+std::unique_ptr<EditorView> EditorView::open (Vst::IEditController* controller, std::string& error,
+                                              const Options& options)
 {
     if (controller == nullptr)
     {
@@ -24,6 +34,12 @@ std::unique_ptr<EditorView> EditorView::open (Vst::IEditController* controller, 
         return nullptr;
     }
 
+    if (options.contentScaleBeforeAttaching > 0.0f && !editor->setContentScale (options.contentScaleBeforeAttaching))
+    {
+        error = "the view takes no content scale";
+        return nullptr;
+    }
+
     ViewRect initial{};
     editor->plugView->getSize (&initial);
     editor->hostWindow = std::make_unique<HostWindow> (initial.getWidth(), initial.getHeight());
@@ -33,7 +49,7 @@ std::unique_ptr<EditorView> EditorView::open (Vst::IEditController* controller, 
         return nullptr;
     }
 
-    editor->plugFrame = owned (new PlugFrame (editor->hostWindow.get()));
+    editor->plugFrame = owned (new PlugFrame (editor->hostWindow.get(), options.frameHandling));
     editor->plugView->setFrame (editor->plugFrame);
     const auto result = editor->plugView->attached (editor->hostWindow->handle(), kPlatformTypeHWND);
     if (result != kResultOk)
@@ -42,6 +58,8 @@ std::unique_ptr<EditorView> EditorView::open (Vst::IEditController* controller, 
         return nullptr;
     }
     editor->attached = true;
+    if (!options.followsSizeAfterAttaching)
+        return editor;
 
     // A view may settle on its size only once it is attached; the host window follows it.
     const auto settled = editor->size();
@@ -78,6 +96,12 @@ ViewRect EditorView::size() const
     if (plugView == nullptr || plugView->getSize (&rect) != kResultOk)
         return {};
     return rect;
+}
+
+bool EditorView::setContentScale (float scale) const
+{
+    auto scaleSupport = queryInterface<IPlugViewContentScaleSupport> (plugView, IPlugViewContentScaleSupport_iid);
+    return scaleSupport != nullptr && scaleSupport->setContentScaleFactor (scale) == kResultTrue;
 }
 
 tresult EditorView::resizeFromHost (int width, int height)

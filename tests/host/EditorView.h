@@ -15,9 +15,27 @@ namespace vst3host
 class EditorView
 {
 public:
+    /** How the host treats the view's size. */
+    struct Options
+    {
+        /** After attaching, asks getSize again and resizes the window when the view settled on
+            another size. A host that only sizes its window from the first getSize does not. */
+        bool followsSizeAfterAttaching = true;
+        /** How the frame applies the view's resize requests. */
+        PlugFrame::Handling frameHandling = PlugFrame::Handling::resizeAndConfirm;
+        /** Above 0: given to the view's setContentScaleFactor before it is attached. */
+        float contentScaleBeforeAttaching = 0.0f;
+    };
+
     /** Opens controller's editor. On failure returns null and describes the step in error (a
         controller without editor answers createView with null). */
     static std::unique_ptr<EditorView> open (Steinberg::Vst::IEditController* controller, std::string& error);
+    static std::unique_ptr<EditorView> open (Steinberg::Vst::IEditController* controller, std::string& error,
+                                             const Options& options);
+
+    /** Gives the view a content scale through IPlugViewContentScaleSupport, as a host that scales
+        its content does; false when the view has no such interface or refuses. */
+    bool setContentScale (float scale) const;
 
     ~EditorView();
 

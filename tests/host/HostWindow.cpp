@@ -71,4 +71,42 @@ HWND HostWindow::firstChild() const
 {
     return window != nullptr ? GetWindow (window, GW_CHILD) : nullptr;
 }
+
+std::vector<std::uint32_t> HostWindow::clientPixels() const
+{
+    const auto size = clientSize();
+    if (window == nullptr || size.cx <= 0 || size.cy <= 0)
+        return {};
+
+    std::vector<std::uint32_t> pixels;
+    HDC windowDc = GetDC (window);
+    HDC memoryDc = CreateCompatibleDC (windowDc);
+    HBITMAP bitmap = CreateCompatibleBitmap (windowDc, size.cx, size.cy);
+    HGDIOBJ previous = SelectObject (memoryDc, bitmap);
+    if (BitBlt (memoryDc, 0, 0, size.cx, size.cy, windowDc, 0, 0, SRCCOPY))
+    {
+        BITMAPINFO info {};
+        info.bmiHeader.biSize = sizeof (info.bmiHeader);
+        info.bmiHeader.biWidth = size.cx;
+        info.bmiHeader.biHeight = -size.cy; // top row first
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        pixels.resize (static_cast<size_t> (size.cx) * static_cast<size_t> (size.cy));
+        SelectObject (memoryDc, previous);
+        if (GetDIBits (memoryDc, bitmap, 0, static_cast<UINT> (size.cy), pixels.data(), &info, DIB_RGB_COLORS) !=
+            size.cy)
+            pixels.clear();
+        for (auto& pixel : pixels)
+            pixel &= 0xffffffu;
+    }
+    else
+    {
+        SelectObject (memoryDc, previous);
+    }
+    DeleteObject (bitmap);
+    DeleteDC (memoryDc);
+    ReleaseDC (window, windowDc);
+    return pixels;
+}
 } // namespace vst3host

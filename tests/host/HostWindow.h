@@ -2,6 +2,9 @@
 
 #include <windows.h>
 
+#include <cstdint>
+#include <vector>
+
 namespace vst3host
 {
 /** A visible top-level Win32 window, the parent a DAW gives a plug-in's view. Its client area is
@@ -27,6 +30,10 @@ public:
 
     /** The first child window (the plug-in's), or null. */
     HWND firstChild() const;
+
+    /** What the client area shows now, child windows included, as 0xRRGGBB values row by row
+        (width x height of clientSize()); empty when it cannot be read. */
+    std::vector<std::uint32_t> clientPixels() const;
 
 private:
     HWND window = nullptr;

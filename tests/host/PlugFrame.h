@@ -16,7 +16,18 @@ class HostWindow;
 class PlugFrame : public RefCounted<Steinberg::IPlugFrame>
 {
 public:
-    explicit PlugFrame (HostWindow* window);
+    /** How a resizeView request is applied. */
+    enum class Handling
+    {
+        /** Resizes the window to the request, then confirms it with onSize. */
+        resizeAndConfirm,
+        /** As the VST3 SDK's sample host: does nothing when the view's getSize already reports the
+            requested size; otherwise resizes the window and calls onSize only when getSize then
+            still differs from the request. A request made from within one being handled is refused. */
+        skipWhatGetSizeReports
+    };
+
+    explicit PlugFrame (HostWindow* window, Handling handling = Handling::resizeAndConfirm);
 
     Steinberg::tresult PLUGIN_API queryInterface (const Steinberg::TUID iid, void** object) override;
 
@@ -36,7 +47,11 @@ public:
     void detach();
 
 private:
+    Steinberg::tresult applyLikeTheSdkSampleHost (Steinberg::IPlugView& view, const Steinberg::ViewRect& newSize);
+
     HostWindow* window;
+    const Handling handling;
+    bool handlingRequest = false;
     std::atomic<bool> applyRequests{true};
     mutable std::mutex lock;
     std::vector<Steinberg::ViewRect> recorded;
