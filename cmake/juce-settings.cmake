@@ -1,6 +1,7 @@
 # JUCE's configuration for every target that compiles JUCE: the Windows defines that matter under
-# mingw, VST2 and VST3 hosting through our own VST2 interface header, and the system zlib/libpng/libjpeg
-# (Debian removed JUCE's bundled copies; the latter two are cross-built into the build tree).
+# mingw, VST2 and VST3 hosting through our own VST2 interface header, no JUCE splash screen over the
+# engine's editor, and the system zlib/libpng/libjpeg (Debian removed JUCE's bundled copies; the
+# latter two are cross-built into the build tree).
 
 find_library(PROJECT_PNG_LIBRARY NAMES png16 png PATHS "${PROJECT_DEPS_PREFIX}/lib" NO_DEFAULT_PATH REQUIRED)
 find_library(PROJECT_JPEG_LIBRARY NAMES jpeg PATHS "${PROJECT_DEPS_PREFIX}/lib" NO_DEFAULT_PATH REQUIRED)
@@ -13,6 +14,7 @@ target_compile_definitions(juce_settings INTERFACE
     JUCE_USE_CURL=0
     JUCE_VST3_CAN_REPLACE_VST2=0
     JUCE_MODAL_LOOPS_PERMITTED=1
+    JUCE_DISPLAY_SPLASH_SCREEN=0
     JUCE_PLUGINHOST_VST=1
     JUCE_PLUGINHOST_VST3=1
     JUCE_INCLUDE_ZLIB_CODE=0
