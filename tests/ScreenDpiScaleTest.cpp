@@ -1,4 +1,4 @@
-// The one conversion from the engine's physical pixels to JUCE's logical pixels, at the screen DPI of
+// The conversions from the engine's physical pixels to JUCE's logical pixels, and the screen DPI of
 // the Wine prefix the program runs in (PROJECT_SCREEN_DPI).
 #include "ScreenDpiScale.h"
 
@@ -12,48 +12,54 @@
 
 namespace
 {
-struct TruncationCase
+struct ConversionCase
 {
     const char* name;
     int physical;
     double scale;
-    int logical;
+    int truncated;
+    int covering;
 };
 
-// Rows whose rounded or floored quotient differs from the truncated one say which they catch.
-constexpr TruncationCase truncationCases[] {
-    { "UnchangedAt96Dpi", 600, 1.0, 600 },
-    { "WidthAt120DpiTruncatesNotRounds", 801, 1.25, 640 },
-    { "HeightAt120DpiTruncatesNotRounds", 601, 1.25, 480 },
-    { "WidthAt144DpiTruncatesNotRounds", 1000, 1.5, 666 },
-    { "HeightAt144DpiTruncatesNotRounds", 601, 1.5, 400 },
-    { "ExactQuotientStaysExact", 800, 1.25, 640 },
-    { "OnePixelAbove96DpiBecomesZero", 1, 1.25, 0 },
-    { "ZeroStaysZero", 0, 1.5, 0 },
-    { "NegativeTruncatesTowardZeroNotDown", -1, 1.25, 0 },
-    { "NegativeWidthAt120Dpi", -801, 1.25, -640 },
-    { "NegativeWidthAt144Dpi", -1000, 1.5, -666 },
-    { "Below96DpiGrows", 300, 0.75, 400 },
-    { "DividesInDoubleNotFloat", 16777217, 1.0, 16777217 },
-    { "LargestInt32", INT_MAX, 1.0, INT_MAX },
-    { "SmallestInt32", INT_MIN, 1.0, INT_MIN },
-    { "Below96DpiLargestStaysInRange", INT_MAX, 0.75, INT_MAX },
-    { "Below96DpiSmallestStaysInRange", INT_MIN, 0.75, INT_MIN },
+// Rows whose rounded or floored quotient differs from the expected ones say which they catch.
+// clang-format off
+constexpr ConversionCase conversionCases[] {
+    { "UnchangedAt96Dpi",                        600,      1.0,  600,      600      },
+    { "WidthAt120DpiTruncatesOrRoundsUp",        801,      1.25, 640,      641      },
+    { "HeightAt120DpiTruncatesOrRoundsUp",       601,      1.25, 480,      481      },
+    { "WidthAt144DpiTruncatesOrRoundsUp",        1000,     1.5,  666,      667      },
+    { "HeightAt144DpiTruncatesOrRoundsUp",       601,      1.5,  400,      401      },
+    { "JustAboveAnExactQuotient",                881,      1.5,  587,      588      },
+    { "ExactQuotientStaysExact",                 800,      1.25, 640,      640      },
+    { "ExactQuotientOfAnInexactScaleStaysExact", 21,       0.7,  30,       30       },
+    { "OnePixelAbove96Dpi",                      1,        1.25, 0,        1        },
+    { "ZeroStaysZero",                           0,        1.5,  0,        0        },
+    { "NegativeGoesTowardZeroNotDown",           -1,       1.25, 0,        0        },
+    { "NegativeWidthAt120Dpi",                   -801,     1.25, -640,     -640     },
+    { "NegativeWidthAt144Dpi",                   -1000,    1.5,  -666,     -666     },
+    { "Below96DpiGrows",                         300,      0.75, 400,      400      },
+    { "DividesInDoubleNotFloat",                 16777217, 1.0,  16777217, 16777217 },
+    { "LargestInt32",                            INT_MAX,  1.0,  INT_MAX,  INT_MAX  },
+    { "SmallestInt32",                           INT_MIN,  1.0,  INT_MIN,  INT_MIN  },
+    { "Below96DpiLargestStaysInRange",           INT_MAX,  0.75, INT_MAX,  INT_MAX  },
+    { "Below96DpiSmallestStaysInRange",          INT_MIN,  0.75, INT_MIN,  INT_MIN  },
 };
+// clang-format on
 
-class PhysicalToLogicalPixels : public testing::TestWithParam<TruncationCase>
+class PixelConversion : public testing::TestWithParam<ConversionCase>
 {
 };
 
-TEST_P (PhysicalToLogicalPixels, DividesAndTruncatesTowardZero)
+TEST_P (PixelConversion, TruncatesTowardZeroOrTakesTheFewestLogicalPixelsThatHoldThePhysicalOnes)
 {
     const auto& row = GetParam();
-    EXPECT_EQ (physicalToLogicalPixels (row.physical, row.scale), row.logical)
-        << row.physical << " / " << row.scale;
+    EXPECT_EQ (physicalToLogicalPixels (row.physical, row.scale), row.truncated) << row.physical << " / " << row.scale;
+    EXPECT_EQ (logicalPixelsCovering (row.physical, row.scale), row.covering) << row.physical << " / " << row.scale;
 }
 
-INSTANTIATE_TEST_SUITE_P (Table, PhysicalToLogicalPixels, testing::ValuesIn (truncationCases),
-                          [] (const testing::TestParamInfo<TruncationCase>& info) { return std::string (info.param.name); });
+INSTANTIATE_TEST_SUITE_P (Table, PixelConversion, testing::ValuesIn (conversionCases),
+                          [] (const testing::TestParamInfo<ConversionCase>& info)
+                          { return std::string (info.param.name); });
 
 int prefixDpi()
 {
