@@ -1,6 +1,7 @@
 #include "MyPluginAudioProcessorEditor.h"
 
 #include "RequestedEditorSize.h"
+#include "PhysicalPixelScale.h"
 #include "ScreenDpiScale.h"
 #include "WrapperProcessor.h"
 
@@ -37,6 +38,12 @@ MyPluginAudioProcessorEditor::MyPluginAudioProcessorEditor (WrapperProcessor& ow
 
     if (hostedEditor != nullptr)
     {
+        // The engine's window knows the engine's size in physical pixels that its own size holds.
+        int physicalWidth = 0, physicalHeight = 0;
+        if (auto* source = dynamic_cast<PhysicalSizeSource*> (hostedEditor.get());
+            source != nullptr && source->getPhysicalSize (physicalWidth, physicalHeight))
+            lastPhysicalSize = juce::Point<int> { physicalWidth, physicalHeight };
+
         lastWidth = hostedEditor->getWidth();
         lastHeight = hostedEditor->getHeight();
         setSize (lastWidth, lastHeight);
@@ -77,19 +84,52 @@ void MyPluginAudioProcessorEditor::timerCallback()
     const auto requestedHeight = static_cast<juce::int32> (
         juce::VSTPluginFormat::dispatcher (instance, requestedEditorHeightOpcode, 0, 0, nullptr, 0.0f));
 
-    const auto scale = screenDpiScale();
-    const auto width = physicalToLogicalPixels (requestedWidth, scale);
-    const auto height = physicalToLogicalPixels (requestedHeight, scale);
+    const auto scale = physicalScale();
 
-    if (width < 1 || height < 1)
+    if (physicalToLogicalPixels (requestedWidth, scale) < 1 || physicalToLogicalPixels (requestedHeight, scale) < 1)
         return;
 
-    if (width == lastWidth && height == lastHeight)
+    const auto width = logicalPixelsCovering (requestedWidth, scale);
+    const auto height = logicalPixelsCovering (requestedHeight, scale);
+    const juce::Point<int> requested { requestedWidth, requestedHeight };
+    const bool sameLogicalSize = width == lastWidth && height == lastHeight;
+
+    // Two physical sizes can share a logical one; the host's window must still get the new one.
+    if (sameLogicalSize && lastPhysicalSize == requested)
         return;
 
     lastWidth = width;
     lastHeight = height;
+    lastPhysicalSize = requested;
 
+    applySize (width, height);
+
+    // JUCE's VST3 view asks the host for a new size only when the editor's bounds change.
+    if (sameLogicalSize)
+        if (auto* parent = getParentComponent())
+            parent->childBoundsChanged (this);
+
+    repaint();
+}
+
+bool MyPluginAudioProcessorEditor::getPhysicalSize (int& width, int& height) const
+{
+    if (!lastPhysicalSize.has_value() || getWidth() != lastWidth || getHeight() != lastHeight)
+        return false;
+
+    width = lastPhysicalSize->x;
+    height = lastPhysicalSize->y;
+    return true;
+}
+
+double MyPluginAudioProcessorEditor::physicalScale() const
+{
+    const auto onScreen = physicalPixelScale (*this);
+    return onScreen > 0.0 ? onScreen : screenDpiScale();
+}
+
+void MyPluginAudioProcessorEditor::applySize (juce::int32 width, juce::int32 height)
+{
     // JUCE's VST3 view asks the host to resize the view from inside setBounds.
     setBounds (0, 0, width, height);
     setSize (width, height);
@@ -118,6 +158,4 @@ void MyPluginAudioProcessorEditor::timerCallback()
         if (auto* child = childAt (i))
             child->parentSizeChanged();
     }
-
-    repaint();
 }
