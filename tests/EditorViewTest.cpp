@@ -1,16 +1,15 @@
-// The plug-in's editor as a host sees it: the module's IPlugView on a real window, with the Korvathen
-// test engine installed. The view takes the engine editor's size, follows the engine's size requests
-// at the editor's next one-second tick (converted from the engine's physical pixels by the screen's
-// DPI), ignores requests that convert to nothing or to the size it already has, applies the last
-// request again after a reopening, and survives being opened and closed many times while the engine
-// keeps asking for sizes from another thread.
+// The plug-in's editor as a host sees it: the module's IPlugView on a real window, with a test engine
+// installed. The view takes the engine editor's size, follows the engine's size requests at the
+// editor's next one-second tick (the host's window gets the engine's physical size, the editor the
+// logical pixels that hold it), ignores requests that come to nothing or to the size it already has,
+// applies the last request again after a reopening, and survives being opened and closed many times
+// while the engine keeps asking for sizes from another thread. For an engine that JUCE's VST2 window
+// never checks for its size, the poll alone resizes the window around the engine's editor.
 #include "EditorView.h"
-#include "InstalledProduct.h"
+#include "InstalledPlugView.h"
 #include "MessagePump.h"
 #include "Vst2Interface.h"
 #include "Vst3Interfaces.h"
-
-#include <pluginterfaces/gui/iplugviewcontentscalesupport.h>
 
 #include <gtest/gtest.h>
 
@@ -52,47 +51,27 @@ Size clientSizeOf (HWND window)
     return { rect.right - rect.left, rect.bottom - rect.top };
 }
 
-/** A size as the editor takes it (logical pixels) and as the host sees it.
-
-    The test host, like most current DAWs and like every program under Wine 8 by default, is
-    per-monitor DPI aware. A host that says nothing about scaling gets JUCE's VST3 view scaled by its
-    host window's DPI / 96 and sees the smallest physical rectangle around the editor: the engine's
-    editor then shows at the size the engine means. A host that sets the view's content scale to 1
-    sees the editor's own logical size. At 96 DPI both are the same. */
-struct ViewSize
-{
-    Size logical;
-    Size host;
-};
-
-/** What the editor must do at one screen DPI. Sizes the engine asks for are its own physical
-    pixels; the editor divides them by DPI / 96 and truncates. The Korvathen test engine's editor
-    starts at 880 x 560. */
+/** What the editor must do at one screen DPI. Sizes the engine asks for are its own physical pixels,
+    and the host's window gets exactly them, whether the host says nothing about scaling (JUCE's VST3
+    view then scales the editor by its host window's DPI / 96; the test host, like most current DAWs
+    and like every program under Wine 8, is per-monitor DPI aware) or sets the view's content scale to
+    1: the editor takes as many logical pixels as hold them at its scale. Requests that come to less
+    than one logical pixel are ignored. */
 struct DpiCase
 {
     int dpi;
-    ViewSize initial;                  ///< at opening: the engine editor's size, converted
-    Size request;                      ///< a request that takes effect ...
-    ViewSize applied;                  ///< ... as this size
-    Size sameSizeRequest;              ///< converts to the initial size: nothing may happen
-    std::vector<Size> ignoredRequests; ///< convert to below 1 x 1: nothing may happen
-    Size reopenRequest;                ///< asked for while the view is closed ...
-    ViewSize reopenApplied;            ///< ... and taken at the first tick after reopening
+    Size request;                      ///< a request that takes effect
+    std::vector<Size> ignoredRequests; ///< below 1 x 1 logical pixels: nothing may happen
+    Size reopenRequest;                ///< asked for while the view is closed, taken at the first tick after reopening
 };
 
+/** The Korvathen test engine's editor size at opening. */
+constexpr Size initialSize { 880, 560 };
+
 const DpiCase dpiCases[] = {
-    { 96, { { 880, 560 }, { 880, 560 } },
-      { 800, 600 }, { { 800, 600 }, { 800, 600 } },
-      { 880, 560 }, { { 0, 600 }, { 800, -600 } },
-      { 720, 500 }, { { 720, 500 }, { 720, 500 } } },
-    { 120, { { 704, 448 }, { 880, 560 } },
-      { 801, 601 }, { { 640, 480 }, { 800, 600 } },
-      { 881, 561 }, { { 1, 1 }, { -801, 601 } },
-      { 1000, 500 }, { { 800, 400 }, { 1000, 500 } } },
-    { 144, { { 586, 373 }, { 879, 560 } },
-      { 1000, 600 }, { { 666, 400 }, { 999, 600 } },
-      { 879, 560 }, { { 1, 1 }, { 1000, 0 } },
-      { 900, 601 }, { { 600, 400 }, { 900, 600 } } },
+    { 96, { 800, 600 }, { { 0, 600 }, { 800, -600 } }, { 720, 500 } },
+    { 120, { 801, 601 }, { { 1, 1 }, { -801, 601 } }, { 1000, 500 } },
+    { 144, { 1000, 600 }, { { 1, 1 }, { 1000, 0 } }, { 900, 601 } },
 };
 
 int screenDpi()
@@ -210,42 +189,11 @@ int engineEditorWindowCount()
 }
 } // namespace
 
-/** The Korvathen product installed with its test engine, the module loaded as a DAW loads it. */
-class PlugView : public testing::Test
+/** The module's view on a host window, with a test engine installed. */
+class ViewOfInstalledEngine : public InstalledPlugView<>
 {
 protected:
-    /** One plug-in instance, its engine instance and, while open, its view. */
-    struct Plugin
-    {
-        std::unique_ptr<vst3host::PluginInstance> instance;
-        void* effect = nullptr;
-        std::unique_ptr<vst3host::EditorView> view;
-    };
-
-    ~PlugView() override
-    {
-        plugins.clear();
-        product.module.reset();
-        EXPECT_TRUE (product.capture.boxes().empty()) << product.capture.describe();
-    }
-
-    void SetUp() override
-    {
-        ASSERT_TRUE (product.control->isAvailable());
-        ASSERT_TRUE (product.failure.empty()) << product.failure;
-    }
-
-    const TestEngineControlApi& engine() const { return product.control->api(); }
-
-    /** A new plug-in instance; its engine instance is the newest live one. */
-    Plugin& createPlugin()
-    {
-        std::string error;
-        auto created = product.createInstance (error);
-        EXPECT_NE (created.plugin, nullptr) << error;
-        plugins.push_back (std::make_unique<Plugin> (Plugin { std::move (created.plugin), created.engineEffect, nullptr }));
-        return *plugins.back();
-    }
+    explicit ViewOfInstalledEngine (const char* engineFile) : InstalledPlugView (engineFile) {}
 
     /** How the host scales the view's content. */
     enum class HostScale
@@ -265,14 +213,10 @@ protected:
         if (plugin.view == nullptr)
             return false;
 
-        if (scale == HostScale::none)
+        if (scale == HostScale::none && !plugin.view->setContentScale (1.0f))
         {
-            auto scaleSupport = vst3host::queryInterface<Steinberg::IPlugViewContentScaleSupport> (
-                plugin.view->view(), Steinberg::IPlugViewContentScaleSupport_iid);
-            EXPECT_NE (scaleSupport, nullptr);
-            if (scaleSupport == nullptr)
-                return false;
-            EXPECT_EQ (scaleSupport->setContentScaleFactor (1.0f), Steinberg::kResultTrue);
+            ADD_FAILURE() << "the view takes no content scale";
+            return false;
         }
         return true;
     }
@@ -293,18 +237,16 @@ protected:
             sizes.push_back (sizeOf (rect));
         return sizes;
     }
-
-    /** The JUCE window that holds the engine's editor window. */
-    HWND engineWindowOf (const Plugin& plugin) const
-    {
-        return static_cast<HWND> (engine().editorWindow (plugin.effect));
-    }
-
-    InstalledProduct product { "Korvathen", {}, InstalledProduct::ModuleFile::built };
-    std::vector<std::unique_ptr<Plugin>> plugins;
 };
 
-TEST_F (PlugView, FollowsTheEngineSizeRequestsConvertedByTheScreenDpi)
+/** With its own test engine, whose window JUCE's VST2 window also checks for its size. */
+class PlugView : public ViewOfInstalledEngine
+{
+protected:
+    PlugView() : ViewOfInstalledEngine ("KorvathenX64.dll") {}
+};
+
+TEST_F (PlugView, FollowsTheEngineSizeRequests)
 {
     const auto* expected = caseForScreen();
     ASSERT_NE (expected, nullptr) << "no expectations for " << screenDpi() << " DPI";
@@ -323,13 +265,8 @@ TEST_F (PlugView, FollowsTheEngineSizeRequestsConvertedByTheScreenDpi)
     for (auto* plugin : all)
     {
         ASSERT_TRUE (openView (*plugin, plugin == &resizingUnscaled ? HostScale::none : HostScale::windowDpi));
-        // NOTE: JUCE 7.0.5's view rescales the editor from its own rounded bounds when the content
-        // scale changes after attaching, which can add a pixel; so the opening size is only
-        // checked where the scale stays.
-        if (plugin == &resizingUnscaled)
-            continue;
-        EXPECT_EQ (sizeOf (plugin->view->size()), expected->initial.host) << "the view takes the engine editor's size";
-        EXPECT_EQ (clientSizeOf (plugin->view->window().handle()), expected->initial.host);
+        EXPECT_EQ (sizeOf (plugin->view->size()), initialSize) << "the view takes the engine editor's size";
+        EXPECT_EQ (clientSizeOf (plugin->view->window().handle()), initialSize);
     }
 
     vst3host::MessagePump::run (100);
@@ -343,7 +280,7 @@ TEST_F (PlugView, FollowsTheEngineSizeRequestsConvertedByTheScreenDpi)
         engineAsksFor (*plugin, { 640, 400 });
         engineAsksFor (*plugin, expected->request);
     }
-    engineAsksFor (unchanged, expected->sameSizeRequest, true);
+    engineAsksFor (unchanged, initialSize, true);
     for (size_t i = 0; i < ignoring.size(); ++i)
         engineAsksFor (*ignoring[i], expected->ignoredRequests[i], true);
 
@@ -358,7 +295,7 @@ TEST_F (PlugView, FollowsTheEngineSizeRequestsConvertedByTheScreenDpi)
     for (auto* plugin : { &resizing, &resizingUnscaled })
     {
         SCOPED_TRACE (plugin == &resizing ? "host at its window's DPI" : "host at content scale 1");
-        const auto& applied = plugin == &resizing ? expected->applied.host : expected->applied.logical;
+        const auto& applied = expected->request;
         EXPECT_EQ (frameRequests (*plugin), std::vector<Size> { applied })
             << "one resize of the host's view, to the converted size of the last request";
         EXPECT_EQ (sizeOf (plugin->view->size()), applied);
@@ -367,7 +304,15 @@ TEST_F (PlugView, FollowsTheEngineSizeRequestsConvertedByTheScreenDpi)
         const auto engineWindow = engineWindowOf (*plugin);
         ASSERT_NE (engineWindow, nullptr);
         EXPECT_EQ (clientSizeOf (engineWindow), expected->request) << "the engine sized its own window itself";
-        EXPECT_TRUE (vst3host::MessagePump::runUntil ([&] { return clientSizeOf (GetParent (engineWindow)) == applied; }, 500))
+        // The logical pixels that hold the engine's window can come to a pixel more.
+        EXPECT_TRUE (vst3host::MessagePump::runUntil (
+            [&]
+            {
+                const auto around = clientSizeOf (GetParent (engineWindow));
+                return around.width >= applied.width && around.width <= applied.width + 1 &&
+                       around.height >= applied.height && around.height <= applied.height + 1;
+            },
+            500))
             << "the JUCE window around the engine's window follows; it is " << clientSizeOf (GetParent (engineWindow));
     }
 
@@ -375,13 +320,13 @@ TEST_F (PlugView, FollowsTheEngineSizeRequestsConvertedByTheScreenDpi)
     {
         SCOPED_TRACE (plugin == &silent ? "no request" : "a request of the same size");
         EXPECT_EQ (frameRequests (*plugin), std::vector<Size> {}) << "no resize when the size stays";
-        EXPECT_EQ (sizeOf (plugin->view->size()), expected->initial.host);
+        EXPECT_EQ (sizeOf (plugin->view->size()), initialSize);
     }
     for (size_t i = 0; i < ignoring.size(); ++i)
     {
         SCOPED_TRACE (testing::Message() << "request of " << expected->ignoredRequests[i]);
         EXPECT_EQ (frameRequests (*ignoring[i]), std::vector<Size> {});
-        EXPECT_EQ (sizeOf (ignoring[i]->view->size()), expected->initial.host);
+        EXPECT_EQ (sizeOf (ignoring[i]->view->size()), initialSize);
     }
 
     // The request outlives the editor: the next one starts at the engine editor's size and takes the
@@ -389,13 +334,13 @@ TEST_F (PlugView, FollowsTheEngineSizeRequestsConvertedByTheScreenDpi)
     silent.view.reset();
     engineAsksFor (silent, expected->reopenRequest, true);
     ASSERT_TRUE (openView (silent));
-    EXPECT_EQ (sizeOf (silent.view->size()), expected->initial.host);
+    EXPECT_EQ (sizeOf (silent.view->size()), initialSize);
     vst3host::MessagePump::run (100);
     silent.view->frame().clearRequests();
     EXPECT_TRUE (vst3host::MessagePump::runUntil ([&] { return silent.view->frame().requestCount() > 0; },
                                                   dueWithinMilliseconds));
-    EXPECT_EQ (frameRequests (silent), std::vector<Size> { expected->reopenApplied.host });
-    EXPECT_EQ (sizeOf (silent.view->size()), expected->reopenApplied.host);
+    EXPECT_EQ (frameRequests (silent), std::vector<Size> { expected->reopenRequest });
+    EXPECT_EQ (sizeOf (silent.view->size()), expected->reopenRequest);
 }
 
 TEST_F (PlugView, OpensAndClosesFiftyTimesWhileTheEngineAsksForSizes)
@@ -467,4 +412,81 @@ TEST_F (PlugView, OpensAndClosesFiftyTimesWhileTheEngineAsksForSizes)
         expectedCalls.push_back (Vst2::effEditClose);
     }
     EXPECT_EQ (editorCalls, expectedCalls);
+}
+
+/** With the Mirrowfane test engine, which answers "supportsViewDpiScaling", so JUCE's VST2 window never
+    checks the engine window's size itself and only the editor's poll sizes it. */
+class DpiAwareEnginePlugView : public ViewOfInstalledEngine
+{
+protected:
+    DpiAwareEnginePlugView() : ViewOfInstalledEngine ("MirrowfaneX64.dll") {}
+
+    /** Waits for the editor's poll to give the host's frame a new size. */
+    static bool frameResizedWithinTwoTicks (const Plugin& plugin)
+    {
+        return vst3host::MessagePump::runUntil ([&] { return plugin.view->frame().requestCount() > 0; },
+                                                dueWithinMilliseconds);
+    }
+};
+
+TEST_F (DpiAwareEnginePlugView, SizeRequestResizesTheWindowAroundTheEngineEditor)
+{
+    auto& plugin = createPlugin();
+    ASSERT_TRUE (openView (plugin));
+    vst3host::MessagePump::run (100);
+    plugin.view->frame().clearRequests();
+
+    const Size request { 700, 500 };
+    engineAsksFor (plugin, request);
+    ASSERT_TRUE (frameResizedWithinTwoTicks (plugin));
+
+    const auto engineWindow = engineWindowOf (plugin);
+    ASSERT_NE (engineWindow, nullptr);
+    ASSERT_EQ (clientSizeOf (engineWindow), request) << "the engine sized its own window itself";
+    // Nothing else resizes JUCE's window for this engine: were the poll to leave it out, it would keep
+    // its opening size and cut the engine's editor off.
+    EXPECT_TRUE (vst3host::MessagePump::runUntil (
+        [&]
+        {
+            const auto around = clientSizeOf (GetParent (engineWindow));
+            return around.width >= request.width && around.height >= request.height;
+        },
+        500))
+        << "the JUCE window around the engine's window is " << clientSizeOf (GetParent (engineWindow));
+}
+
+TEST_F (DpiAwareEnginePlugView, RequestOfTheSizeLastAppliedChangesNothing)
+{
+    auto& plugin = createPlugin();
+    ASSERT_TRUE (openView (plugin));
+    vst3host::MessagePump::run (100);
+    const Size request { 700, 500 };
+    engineAsksFor (plugin, request);
+    plugin.view->frame().clearRequests();
+    ASSERT_TRUE (frameResizedWithinTwoTicks (plugin));
+    vst3host::MessagePump::run (100);
+
+    // The host gives the view a size of its own; JUCE's view passes it on to the editor, whose
+    // children keep theirs.
+    const auto engineWindow = engineWindowOf (plugin);
+    ASSERT_NE (engineWindow, nullptr);
+    const auto windowAround = clientSizeOf (GetParent (engineWindow));
+    const Size hostSize { 650, 450 };
+    plugin.view->window().setClientSize (hostSize.width, hostSize.height);
+    Steinberg::ViewRect hostRect (0, 0, hostSize.width, hostSize.height);
+    ASSERT_EQ (plugin.view->view()->onSize (&hostRect), Steinberg::kResultTrue);
+    vst3host::MessagePump::run (100);
+    const auto sizeAfterTheHostsResize = sizeOf (plugin.view->size());
+    ASSERT_FALSE (sizeAfterTheHostsResize == request);
+    plugin.view->frame().clearRequests();
+
+    // The engine asks again for the size it has; the poll has nothing to apply.
+    engineAsksFor (plugin, request);
+    const auto asked = GetTickCount64();
+    vst3host::MessagePump::run (dueWithinMilliseconds);
+    ASSERT_GE (GetTickCount64() - asked, static_cast<ULONGLONG> (dueWithinMilliseconds));
+
+    EXPECT_EQ (frameRequests (plugin), std::vector<Size> {}) << "the editor was resized again";
+    EXPECT_EQ (sizeOf (plugin.view->size()), sizeAfterTheHostsResize);
+    EXPECT_EQ (clientSizeOf (GetParent (engineWindow)), windowAround) << "the engine's window was resized again";
 }

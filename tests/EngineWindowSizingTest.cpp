@@ -1,7 +1,13 @@
 // The size of JUCE's VST2 window around a real test engine's editor, shown on screen, at the screen
 // DPI of the Wine prefix the program runs in (PROJECT_SCREEN_DPI: 96, 120 or 144). The engine gives
-// physical pixels; the window must come out in logical ones. The window is made with createEditor,
-// as the plug-in editor makes it, so the engine instance has no active editor.
+// physical pixels; the window must come out in logical ones, as many as it takes to hold the engine's
+// whole editor. The window is made with createEditor, as the plug-in editor makes it, so the engine
+// instance has no active editor.
+//
+// JUCE's Windows peers scale by their monitor's DPI (their native scale factor) only in a standalone
+// application; elsewhere their scale is 1 and a plug-in's view does the scaling. This program counts as
+// a standalone application, so that JUCE's peers here have the screen's DPI as their scale and report
+// a monitor's new DPI (WM_DPICHANGED) to their scale listeners, just as in a per-monitor aware JUCE host.
 #include "EngineControl.h"
 #include "EngineLoader.h"
 #include "TestEnvironment.h"
@@ -24,6 +30,14 @@
 
 namespace
 {
+juce::JUCEApplicationBase* noApplicationObject()
+{
+    return nullptr;
+}
+
+// Before main, so before JUCE first asks how DPI-aware it is.
+const bool countsAsStandaloneApplication = (juce::JUCEApplicationBase::createInstance = &noApplicationObject, true);
+
 constexpr const char* plainEngine = "KorvathenX64.dll";
 /** Answers "supportsViewDpiScaling", so JUCE leaves the periodic size check out. */
 constexpr const char* dpiAwareEngine = "MirrowfaneX64.dll";
@@ -34,10 +48,16 @@ int screenDpi()
     return text != nullptr ? std::atoi (text) : 96;
 }
 
-/** An engine size in logical pixels at this program's DPI, worked out in integers. */
+/** The logical pixels that hold an engine size at a DPI, worked out in integers. */
+int logicalAt (int dpi, int physical)
+{
+    return (physical * 96 + dpi - 1) / dpi;
+}
+
+/** An engine size in logical pixels at this program's DPI. */
 int logical (int physical)
 {
-    return physical * 96 / screenDpi();
+    return logicalAt (screenDpi(), physical);
 }
 
 struct Size
@@ -56,6 +76,18 @@ std::ostream& operator<< (std::ostream& out, const Size& size)
 Size logical (Size physical)
 {
     return { logical (physical.width), logical (physical.height) };
+}
+
+Size logicalAt (int dpi, Size physical)
+{
+    return { logicalAt (dpi, physical.width), logicalAt (dpi, physical.height) };
+}
+
+Size clientSizeOf (HWND window)
+{
+    RECT r {};
+    GetClientRect (window, &r);
+    return { (int) (r.right - r.left), (int) (r.bottom - r.top) };
 }
 
 /** An expectation for each DPI the program runs at. */
@@ -225,10 +257,10 @@ struct ConstructionCase
 };
 
 const ConstructionCase constructionCases[] {
-    { "UnchangedAt96Dpi", true, { 600, 400 }, { { 600, 400 }, { 480, 320 }, { 400, 266 } } },
-    { "TruncatedAt144Dpi", true, { 1000, 601 }, { { 1000, 601 }, { 800, 480 }, { 666, 400 } } },
-    { "TruncatedAt120Dpi", true, { 801, 601 }, { { 801, 601 }, { 640, 480 }, { 534, 400 } } },
-    { "NoRectangleIsOneByOneConverted", false, { 600, 400 }, { { 1, 1 }, { 0, 0 }, { 0, 0 } } },
+    { "UnchangedAt96Dpi", true, { 600, 400 }, { { 600, 400 }, { 480, 320 }, { 400, 267 } } },
+    { "RoundedUpAt144Dpi", true, { 1000, 601 }, { { 1000, 601 }, { 800, 481 }, { 667, 401 } } },
+    { "RoundedUpAt120Dpi", true, { 801, 601 }, { { 801, 601 }, { 641, 481 }, { 534, 401 } } },
+    { "NoRectangleIsOneByOne", false, { 600, 400 }, { { 1, 1 }, { 1, 1 }, { 1, 1 } } },
 };
 
 class WindowAtConstruction : public EngineWindowSizing, public testing::WithParamInterface<ConstructionCase>
@@ -255,7 +287,7 @@ INSTANTIATE_TEST_SUITE_P (Table, WindowAtConstruction, testing::ValuesIn (constr
 TEST_F (EngineWindowSizing, OpeningAppliesTheMinimumBeforeTheConversion)
 {
     // 32 x 32 engine pixels at the least, converted afterwards.
-    const PerDpi expected { { 32, 32 }, { 25, 25 }, { 21, 21 } };
+    const PerDpi expected { { 32, 32 }, { 26, 26 }, { 22, 22 } };
     SKIP_UNLESS_DPI_IN (expected);
     // The engine without periodic checks, so that what opening set is still there to see.
     ASSERT_NO_FATAL_FAILURE (load (dpiAwareEngine));
@@ -323,9 +355,9 @@ struct SizeCheckStep
 
 // Height 400 throughout; each step compares with the window the step before left.
 const SizeCheckStep sizeCheckSteps[] {
-    { 600, { { 600, 400 }, { 480, 320 }, { 400, 266 } }, false, false, false },
-    { 606, { { 606, 400 }, { 480, 320 }, { 400, 266 } }, true, false, false },
-    { 612, { { 612, 400 }, { 489, 320 }, { 408, 266 } }, true, true, true },
+    { 600, { { 600, 400 }, { 480, 320 }, { 400, 267 } }, false, false, false },
+    { 606, { { 606, 400 }, { 480, 320 }, { 400, 267 } }, true, false, false },
+    { 612, { { 612, 400 }, { 490, 320 }, { 408, 267 } }, true, true, true },
 };
 
 TEST_F (EngineWindowSizing, SizeCheckResizesOnlyBeyondTheToleranceAndThenChecksAgainAtOnce)
@@ -461,48 +493,103 @@ INSTANTIATE_TEST_SUITE_P (Table, MissingRectangle, testing::ValuesIn (missingRec
                           [] (const testing::TestParamInfo<MissingRectangleCase>& info) { return std::string (info.param.name); });
 
 //==============================================================================
-class NativeScaleFactor : public EngineWindowSizing, public testing::WithParamInterface<const char*>
+struct MonitorCase
 {
+    const char* name;
+    const char* engine;
+    int monitorDpi;
 };
 
-TEST_P (NativeScaleFactor, AndTheScreenDpiBothDivide)
+// clang-format off
+const MonitorCase monitorCases[] {
+    { "CheckingEngineAt96",   plainEngine,    96  },
+    { "CheckingEngineAt120",  plainEngine,    120 },
+    { "CheckingEngineAt144",  plainEngine,    144 },
+    { "DpiAwareEngineAt96",   dpiAwareEngine, 96  },
+    { "DpiAwareEngineAt120",  dpiAwareEngine, 120 },
+    { "DpiAwareEngineAt144",  dpiAwareEngine, 144 },
+};
+// clang-format on
+
+class MonitorScale : public EngineWindowSizing, public testing::WithParamInterface<MonitorCase>
 {
-    // 1000 x 500 / 1.25 = 800 x 400 engine pixels, then converted by the screen's DPI.
-    const PerDpi expected { { 800, 400 }, { 640, 320 }, { 533, 266 } };
-    SKIP_UNLESS_DPI_IN (expected);
-    ASSERT_NO_FATAL_FAILURE (load (GetParam()));
-    setRect (1000, 500);
+protected:
+    /** Tells the window's peer that its monitor now has another DPI, as Windows does when a window moves
+        to a monitor of another scale: JUCE takes the new scale and tells the peer's scale listeners. */
+    void moveToMonitorWithDpi (int dpi) const
+    {
+        auto* peer = host.getPeer();
+        ASSERT_NE (peer, nullptr);
+        const auto handle = static_cast<HWND> (peer->getNativeHandle());
+        RECT bounds {};
+        GetWindowRect (handle, &bounds);
+        SendMessageW (handle, WM_DPICHANGED, MAKEWPARAM (dpi, dpi), reinterpret_cast<LPARAM> (&bounds));
+        ASSERT_DOUBLE_EQ (peer->getPlatformScaleFactor(), dpi / 96.0) << "the peer did not take the new DPI";
+    }
+
+    /** The window's size in logical pixels at a native scale of dpi / 96, and the window JUCE gives the
+        engine's editor window: all of it, and not more than a pixel beside. */
+    void expectWholeEngineEditor (int dpi, Size engineSize)
+    {
+        EXPECT_TRUE (pumpUntil ([&] { return windowSize() == logicalAt (dpi, engineSize); }, 2000))
+            << "the window is " << windowSize() << ", not " << logicalAt (dpi, engineSize);
+        ASSERT_EQ (engineWindowSize(), engineSize);
+        const auto around = clientSizeOf (GetParent (static_cast<HWND> (api().editorWindow (effect))));
+        EXPECT_TRUE (around.width >= engineSize.width && around.height >= engineSize.height)
+            << "the window JUCE holds the engine's editor in is " << around << ": it cuts the editor off";
+        EXPECT_TRUE (around.width <= engineSize.width + 1 && around.height <= engineSize.height + 1)
+            << "the window JUCE holds the engine's editor in is " << around;
+    }
+};
+
+TEST_P (MonitorScale, TheWindowHoldsTheWholeEngineEditor)
+{
+    const auto& row = GetParam();
+    // Sizes that no DPI under test divides evenly.
+    const Size engineSize { 1001, 601 };
+    ASSERT_NO_FATAL_FAILURE (load (row.engine));
+    setRect (engineSize.width, engineSize.height);
     ASSERT_NO_FATAL_FAILURE (createWindow());
     ASSERT_NO_FATAL_FAILURE (show());
-    pump (200);
-    // NOTE: Wine gives JUCE's peers no native scale factor but 1.
-    ASSERT_EQ (windowSize(), logical (Size { 1000, 500 }));
+    {
+        SCOPED_TRACE ("opened on the screen's monitor");
+        expectWholeEngineEditor (screenDpi(), engineSize);
+    }
 
-    // The size check that follows a scale change.
-    ASSERT_NE (host.getPeer(), nullptr);
-    PeerScaleFactorAccess::notify (*host.getPeer(), 1.25);
-    ASSERT_TRUE (pumpUntil ([&] { return windowSize() == *expected.forThisDpi(); }))
-        << "the window is " << windowSize() << " after the scale change";
+    ASSERT_NO_FATAL_FAILURE (moveToMonitorWithDpi (row.monitorDpi));
+    {
+        SCOPED_TRACE ("moved to another monitor");
+        expectWholeEngineEditor (row.monitorDpi, engineSize);
+    }
 
-    // Opening again, with the factor the window now has; the engine opens its window at 1000 x 500.
+    // Opening again, with the scale the peer now has; the engine opens its window at its rectangle.
     const auto beforeReopening = control->lastSequence();
     host.setVisible (false);
     window->setSize (10, 10);
     host.setVisible (true);
     ASSERT_EQ (callsAfter (Vst2::effEditOpen, beforeReopening), 1u);
-    EXPECT_EQ (windowSize(), *expected.forThisDpi());
-
-    // And it stays so: no size check finds a difference.
-    if (GetParam() == std::string (plainEngine))
     {
+        SCOPED_TRACE ("opened again");
+        expectWholeEngineEditor (row.monitorDpi, engineSize);
+    }
+
+    // An engine that is not told of the scale is checked for its size: it follows the engine's own
+    // resizing, and then finds nothing more to change.
+    if (row.engine == std::string (plainEngine))
+    {
+        const Size resized { 1201, 701 };
+        ASSERT_EQ (api().callHost (effect, Vst2::audioMasterSizeWindow, resized.width, resized.height, 0.0f), 1);
+        SCOPED_TRACE ("after the engine resized its editor");
+        expectWholeEngineEditor (row.monitorDpi, resized);
+
         const auto before = control->lastSequence();
         ASSERT_NO_FATAL_FAILURE (pumpSizeChecks (2));
-        EXPECT_EQ (windowSize(), *expected.forThisDpi());
+        EXPECT_EQ (windowSize(), logicalAt (row.monitorDpi, resized));
         EXPECT_EQ (ticksBetweenFirstTwoChecksAfter (before), 10);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P (Engines, NativeScaleFactor, testing::Values (plainEngine, dpiAwareEngine),
-                          [] (const testing::TestParamInfo<const char*>& info)
-                          { return info.param == std::string (plainEngine) ? std::string ("CheckingEngine") : std::string ("DpiAwareEngine"); });
+INSTANTIATE_TEST_SUITE_P (Table, MonitorScale, testing::ValuesIn (monitorCases),
+                          [] (const testing::TestParamInfo<MonitorCase>& info)
+                          { return std::string (info.param.name); });
 } // namespace

@@ -18,6 +18,7 @@ add_project_test(ProcessingTest SOURCES ProcessingTest.cpp NEEDS_DISPLAY SERIAL 
 add_project_test(LoaderTest SOURCES LoaderTest.cpp NEEDS_DISPLAY SERIAL LIBRARIES vst3_test_host test_engine_control)
 add_project_test(EditorViewTest SOURCES EditorViewTest.cpp NEEDS_DISPLAY SERIAL DPIS 120 144 LIBRARIES vst3_test_host test_engine_control)
 add_project_test(EditorChildrenTest SOURCES EditorChildrenTest.cpp NEEDS_DISPLAY LIBRARIES test_engine_control)
+add_project_test(EditorVisibilityTest SOURCES EditorVisibilityTest.cpp NEEDS_DISPLAY SERIAL DPIS 120 144 LIBRARIES vst3_test_host test_engine_control)
 add_project_test(MouseWheelTest SOURCES MouseWheelTest.cpp NEEDS_DISPLAY SERIAL LIBRARIES vst3_test_host test_engine_control)
 add_project_test(ModuleFileTest SOURCES ModuleFileTest.cpp LIBRARIES vst3_test_host version)
 add_project_test(ParameterIdTest SOURCES ParameterIdTest.cpp NEEDS_DISPLAY SERIAL LIBRARIES vst3_test_host test_engine_control)
