@@ -15,7 +15,7 @@
 // the engine's window and the focus on it too, so that either routing has the engine's window as the
 // target, and feed the wheel as real input, so that the hooks see it as they see a user's wheel.
 #include "EditorView.h"
-#include "InstalledProduct.h"
+#include "InstalledPlugView.h"
 
 #include <gtest/gtest.h>
 
@@ -193,53 +193,37 @@ void reset()
 
 /** The Korvathen product installed with its test engine, the module loaded as a DAW loads it, and
     test hooks of this thread installed before any view of the module exists. */
-class MouseWheel : public testing::Test
+class MouseWheel : public InstalledPlugView<>
 {
 protected:
-    struct Plugin
-    {
-        std::unique_ptr<vst3host::PluginInstance> instance;
-        void* effect = nullptr;
-        std::unique_ptr<vst3host::EditorView> view;
-    };
-
-    MouseWheel() { testHooks::reset(); }
+    MouseWheel() : InstalledPlugView ({}) { testHooks::reset(); }
 
     ~MouseWheel() override
     {
+        // The views (and with them the module's own hooks) go before the test hooks.
         plugins.clear();
-        product.module.reset();
         testHooks::reset();
-        EXPECT_TRUE (product.capture.boxes().empty()) << product.capture.describe();
     }
 
     void SetUp() override
     {
-        ASSERT_TRUE (product.control->isAvailable());
+        InstalledPlugView::SetUp();
         ASSERT_TRUE (innerMouseHook.ok());
         ASSERT_TRUE (innerMessageHook.ok());
-        ASSERT_TRUE (product.failure.empty()) << product.failure;
     }
-
-    const TestEngineControlApi& engine() const { return product.control->api(); }
 
     /** A plug-in instance with its view open; view stays null (with a failure) when that fails. */
     Plugin& openPlugin()
     {
-        std::string error;
-        auto created = product.createInstance (error);
-        EXPECT_NE (created.plugin, nullptr) << error;
-        plugins.push_back (std::make_unique<Plugin> (Plugin { std::move (created.plugin), created.engineEffect, nullptr }));
-        auto& plugin = *plugins.back();
+        auto& plugin = createPlugin();
         if (plugin.instance != nullptr)
         {
+            std::string error;
             plugin.view = vst3host::EditorView::open (plugin.instance->controller(), error);
             EXPECT_NE (plugin.view, nullptr) << error;
         }
         return plugin;
     }
-
-    HWND engineWindowOf (const Plugin& plugin) const { return static_cast<HWND> (engine().editorWindow (plugin.effect)); }
 
     /** The engine editor window's wheel messages, as its window procedure received them. */
     std::vector<TestEngineLogEntry> wheelMessagesOfEngine (uint64_t afterSequence) const
@@ -251,12 +235,10 @@ protected:
         return entries;
     }
 
-    InstalledProduct product { "Korvathen", {}, InstalledProduct::ModuleFile::built };
-    // After the message-box capture's hooks, so that these are called before them; the module's own
-    // hooks come only with its first view.
+    // After the message-box capture's hooks (the product's, made first), so that these are called
+    // before them; the module's own hooks come only with its first view.
     testHooks::Scoped innerMouseHook { WH_MOUSE, testHooks::innerMouse };
     testHooks::Scoped innerMessageHook { WH_GETMESSAGE, testHooks::innerMessage };
-    std::vector<std::unique_ptr<Plugin>> plugins;
 };
 
 TEST_F (MouseWheel, HookHandsEveryEventOnUnchangedAndAnswersWhatTheNextHookAnswers)
