@@ -78,12 +78,7 @@ protected:
         auto& plugin = installed.plugin();
         // The program first: the engine keeps parameter values per program.
         ASSERT_EQ (plugin.setParamNormalized (programId, chosenProgram), kResultOk);
-        ASSERT_EQ (plugin.startProcessing (44100.0, 512), kResultOk);
-        vst3host::ParameterChanges changes;
-        for (const auto& [id, value] : automatedValues)
-            changes.addChange (id, 0, value);
-        ASSERT_EQ (plugin.process (512, nullptr, &changes), kResultOk);
-        plugin.stopProcessing();
+        ASSERT_EQ (plugin.automateInOneBlock (automatedValues), kResultOk);
 
         ASSERT_EQ (plugin.getComponentState (saved), kResultOk);
         installed.instance.reset();

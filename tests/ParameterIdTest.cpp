@@ -218,12 +218,7 @@ TEST_P (SavedProject, ReopensWithTheSameParameterIdsAndValues)
 
     // The host automates three engine parameters, then saves the project.
     const std::map<Vst::ParamID, double> automated = {{48, 0.25}, {1567, 0.75}, {1824, 0.5}};
-    ASSERT_EQ (saved.startProcessing (44100.0, 512), kResultOk);
-    vst3host::ParameterChanges changes;
-    for (const auto& [id, value] : automated)
-        changes.addChange (id, 0, value);
-    ASSERT_EQ (saved.process (512, nullptr, &changes), kResultOk);
-    saved.stopProcessing();
+    ASSERT_EQ (saved.automateInOneBlock (automated), kResultOk);
     std::vector<unsigned char> project;
     ASSERT_EQ (saved.getComponentState (project), kResultOk);
     // The controller learns the engine's values from the component's state, as after a reload.

@@ -441,6 +441,19 @@ void PluginInstance::reserveSamples (int32 samples)
     prepareBuffers();
 }
 
+tresult PluginInstance::automateInOneBlock (const std::map<Vst::ParamID, Vst::ParamValue>& values)
+{
+    auto result = startProcessing (44100.0, 512);
+    if (result != kResultOk)
+        return result;
+    ParameterChanges changes;
+    for (const auto& [id, value] : values)
+        changes.addChange (id, 0, value);
+    result = process (512, nullptr, &changes);
+    stopProcessing();
+    return result;
+}
+
 std::vector<int32> PluginInstance::channelCounts (Vst::BusDirection direction) const
 {
     std::vector<int32> counts;

@@ -6,6 +6,7 @@
 #include "EventList.h"
 #include "ParameterChanges.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -143,6 +144,11 @@ public:
     /** The host's buffers hold at least samples samples from now on, even beyond the set-up block
         size (for blocks longer than the host announced). */
     void reserveSamples (Steinberg::int32 samples);
+
+    /** As a host playing back automation: starts processing at 44100 Hz in 512-sample blocks, sends one
+        block whose parameter changes set each ID to its value at offset 0, and stops. Answers the first
+        failure. */
+    Steinberg::tresult automateInOneBlock (const std::map<Steinberg::Vst::ParamID, Steinberg::Vst::ParamValue>& values);
 
     /** Whether process() zeros the output buffers before each block (on by default); a benchmark
         turns it off so that only the plug-in's own work is timed. */
